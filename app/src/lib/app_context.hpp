@@ -1,0 +1,32 @@
+// Everything compiled in, assembled once at start-up and then only read.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+
+#include "app_config.hpp"
+#include "shell/app.hpp"
+
+namespace brisvelde {
+
+struct WindowIcon {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::span<const std::uint8_t> rgba;  // compiled-in pixels, row by row
+};
+
+struct AppContext {
+  AppConfig config;
+  WindowIcon window_icon;
+};
+
+// Safe on any thread: reads compiled-in constants only and touches no
+// window-system object.
+std::expected<AppContext, std::string> build_app_context();
+
+// What the window shell reads of the context.
+shell::ShellContext shell_context(const AppContext& context);
+
+}  // namespace brisvelde

@@ -1,0 +1,32 @@
+#include "main_window.hpp"
+
+#include "brisvelde/build_config.hpp"
+#include "download_placement.hpp"
+#include "navigation_guard.hpp"
+#include "new_window.hpp"
+#include "page_scripts.hpp"
+#include "shell/window.hpp"
+
+namespace brisvelde {
+
+std::expected<void, std::string> open_main_window(const shell::AppHandle& app) {
+  auto start = url::parse(HOME_URL);
+  if (!start) return std::unexpected("'" + std::string(HOME_URL) + "' is not an absolute URL");
+
+  auto window = shell::build_window(app, shell::WindowSpec{
+                                             .label = MAIN_WINDOW_LABEL,
+                                             .start_url = std::move(*start),
+                                             .title = "Brisvelde",
+                                             .inner_size = {1200, 860},
+                                             .min_inner_size = shell::LogicalSize{380, 500},
+                                             .content_protected = true,
+                                             .main_frame_scripts = {HARDENING_SCRIPT},
+                                             .on_navigation = on_navigation_request,
+                                             .on_new_window = NewWindowHandler{app},
+                                             .on_download = on_download_request,
+                                         });
+  if (!window) return std::unexpected(window.error());
+  return {};
+}
+
+}  // namespace brisvelde

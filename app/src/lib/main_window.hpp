@@ -1,0 +1,15 @@
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "shell/app.hpp"
+
+namespace brisvelde {
+
+inline constexpr char MAIN_WINDOW_LABEL[] = "main";
+
+// The set-up step: opens the one window, on the home site.
+std::expected<void, std::string> open_main_window(const shell::AppHandle& app);
+
+}  // namespace brisvelde

@@ -1,0 +1,16 @@
+#include "navigation_guard.hpp"
+
+#include "address_policy.hpp"
+#include "external_handoff.hpp"
+
+namespace brisvelde {
+
+bool on_navigation_request(const shell::NavigationRequest& request) {
+  const bool allowed = is_allowed_url(request.url);
+  // Only the user's own action may send an address to the desktop; otherwise
+  // any page, or anything it embeds, could launch applications at will.
+  if (!allowed && request.user_initiated) hand_off(request.url);
+  return allowed;
+}
+
+}  // namespace brisvelde

@@ -1,0 +1,20 @@
+# Turns text files (page scripts) into C++ string constants at configure
+# time, so scripts stay real .js files in the source tree.
+function(brisvelde_embed_text output namespace)
+  set(body "// Generated from page scripts by CMake. Do not edit.\n#include <string_view>\n\nnamespace ${namespace} {\n")
+  foreach(pair IN LISTS ARGN)
+    string(REPLACE "=" ";" parts "${pair}")
+    list(GET parts 0 name)
+    list(GET parts 1 file)
+    file(READ "${file}" text)
+    if(text MATCHES "\\)js\"")
+      message(FATAL_ERROR "${file} contains the raw-string delimiter )js\"")
+    endif()
+    string(APPEND body "extern const std::string_view ${name};\nconst std::string_view ${name} = R\"js(${text})js\";\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+  endforeach()
+  string(APPEND body "}  // namespace ${namespace}\n")
+  # Written through a copy so that an unchanged script does not rebuild.
+  file(WRITE "${output}.tmp" "${body}")
+  configure_file("${output}.tmp" "${output}" COPYONLY)
+endfunction()

@@ -1,0 +1,25 @@
+# Derives the host name and the bundle identifier from the configured home
+# address, and refuses anything that is not a plain https address: the whole
+# confinement of the app rests on this host being right.
+function(brisvelde_derive_home url out_host out_bundle_id)
+  if(NOT url MATCHES "^[Hh][Tt][Tt][Pp][Ss]://([^/?#]*)(.*)$")
+    message(FATAL_ERROR "BRISVELDE_HOME_URL must be an https address, got '${url}'")
+  endif()
+  set(authority "${CMAKE_MATCH_1}")
+  if(authority MATCHES "@")
+    message(FATAL_ERROR "BRISVELDE_HOME_URL must not carry user information")
+  endif()
+  # Drop the port, then a trailing dot; lowercase what is left.
+  string(REGEX REPLACE ":[0-9]*$" "" host "${authority}")
+  string(REGEX REPLACE "\\.$" "" host "${host}")
+  string(TOLOWER "${host}" host)
+  if(host STREQUAL "" OR NOT host MATCHES "^[a-z0-9.-]+$")
+    message(FATAL_ERROR "BRISVELDE_HOME_URL needs an ASCII host name, got '${authority}'")
+  endif()
+  string(REPLACE "." ";" labels "${host}")
+  list(REVERSE labels)
+  list(APPEND labels app)
+  list(JOIN labels "." bundle_id)
+  set(${out_host} "${host}" PARENT_SCOPE)
+  set(${out_bundle_id} "${bundle_id}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,109 @@
+// The application builder, the application object and its event loop.
+//
+//   auto builder = shell::AppBuilder::with_defaults();
+//   builder.register_facility(...);          // before any window exists
+//   builder.set_setup([](shell::AppHandle app) { ... });
+//   auto app = std::move(builder).build(std::move(context));
+//   shell::run_event_loop(std::move(*app));  // never returns
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/gref.hpp"
+
+typedef struct _GtkApplication GtkApplication;
+
+namespace shell {
+
+class EmbeddedAssets;
+
+// A page script plus the page-callable commands that come with it. Its script
+// runs at document start in the top-level document of every web view built
+// after the facility was registered.
+struct Facility {
+  std::string name;
+  std::string_view page_script;
+  std::vector<std::string> commands;
+};
+
+struct IconImage {
+  int width = 0;
+  int height = 0;
+  std::span<const std::uint8_t> rgba;  // row by row, 4 bytes a pixel
+};
+
+// What the shell reads from the application's context. The views point into
+// the context, which the application object owns for the life of the process.
+struct ShellContext {
+  std::string_view application_id;  // also names the per-user folders
+  std::string_view name;
+  std::string_view version;
+  IconImage window_icon;
+  const EmbeddedAssets* assets = nullptr;
+};
+
+// A copyable handle to the running application, for finding windows later.
+class AppHandle {
+ public:
+  explicit AppHandle(GRef<GtkApplication> app) noexcept : m_app(std::move(app)) {}
+  [[nodiscard]] GtkApplication* native() const noexcept { return m_app.get(); }
+
+ private:
+  GRef<GtkApplication> m_app;
+};
+
+using SetupStep = std::function<std::expected<void, std::string>(const AppHandle&)>;
+
+struct AppState;
+
+// The built application: owns the shell's state, the facilities, the
+// application's context and, until it has run, the set-up step.
+class App {
+ public:
+  explicit App(std::unique_ptr<AppState> state) noexcept;
+  App(App&&) noexcept;
+  App& operator=(App&&) noexcept;
+  ~App();
+  [[nodiscard]] AppState& state() const noexcept { return *m_state; }
+
+ private:
+  std::unique_ptr<AppState> m_state;
+};
+
+class AppBuilder {
+ public:
+  [[nodiscard]] static AppBuilder with_defaults();
+
+  AppBuilder& register_facility(Facility facility);
+  AppBuilder& set_setup(SetupStep step);
+
+  // Builds the application around `context`, which it then owns. The
+  // application's context type supplies `ShellContext shell_context(const C&)`.
+  // Fails, with a description, when the window system cannot be reached.
+  template <typename Context>
+  [[nodiscard]] std::expected<App, std::string> build(Context context) && {
+    auto owned = std::make_shared<const Context>(std::move(context));
+    const ShellContext view = shell_context(*owned);
+    return std::move(*this).build_with(std::move(owned), view);
+  }
+
+ private:
+  AppBuilder() = default;
+  std::expected<App, std::string> build_with(std::shared_ptr<const void> context, ShellContext view) &&;
+
+  std::vector<Facility> m_facilities;
+  SetupStep m_setup;
+};
+
+// Runs the event loop on the calling thread, which must be the process's main
+// thread, and ends the process with the loop's exit status.
+[[noreturn]] void run_event_loop(App app);
+
+}  // namespace shell

@@ -1,0 +1,74 @@
+// Windows with a web view, described once and built by the shell.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/app.hpp"
+#include "shell/hooks.hpp"
+#include "url/url.hpp"
+
+typedef struct _GtkWindow GtkWindow;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace shell {
+
+struct LogicalSize {
+  double width = 0;
+  double height = 0;
+};
+
+// Everything a window and its web view are built from. The shell applies
+// all of it when it builds the window, before the window is first shown.
+struct WindowSpec {
+  std::string label;
+  url::Url start_url;  // loaded unchanged, as an ordinary web address
+  std::string title;
+  LogicalSize inner_size{800, 600};
+  std::optional<LogicalSize> min_inner_size;
+  bool content_protected = false;
+  // Run at document start in the top-level document of every page.
+  std::vector<std::string_view> main_frame_scripts;
+  NavigationHook on_navigation;
+  NewWindowHook on_new_window;
+  DownloadHook on_download;
+};
+
+// Non-owning handles; valid while the window exists. The shell keeps every
+// window it built alive until the user closes it.
+class WebViewRef {
+ public:
+  explicit WebViewRef(WebKitWebView* view) noexcept : m_view(view) {}
+  [[nodiscard]] WebKitWebView* native() const noexcept { return m_view; }
+
+ private:
+  WebKitWebView* m_view;
+};
+
+class WindowRef {
+ public:
+  explicit WindowRef(GtkWindow* window) noexcept : m_window(window) {}
+  [[nodiscard]] GtkWindow* native() const noexcept { return m_window; }
+  // The window's web view when it carries exactly one.
+  [[nodiscard]] std::optional<WebViewRef> web_view() const;
+  // Whether the window system honours content protection for this window.
+  // X11 and Wayland have no per-window capture exclusion, so on Linux this
+  // is false even when it was asked for.
+  [[nodiscard]] bool content_protection_active() const;
+
+ private:
+  GtkWindow* m_window;
+};
+
+[[nodiscard]] std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowSpec spec);
+
+[[nodiscard]] std::optional<WindowRef> find_window(const AppHandle& app, std::string_view label);
+
+// Starts loading `target` as a new top-level navigation of the view. On the
+// main thread the load has started when this returns.
+std::expected<void, std::string> navigate(const WebViewRef& view, const url::Url& target);
+
+}  // namespace shell

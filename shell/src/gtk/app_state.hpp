@@ -1,0 +1,31 @@
+// The shell's state behind the application object.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <memory>
+#include <vector>
+
+#include "shell/app.hpp"
+#include "shell/gref.hpp"
+
+namespace shell {
+
+struct AppState {
+  GRef<GtkApplication> application;
+  std::shared_ptr<const void> context;  // the application's own, kept alive here
+  ShellContext view;
+  std::vector<Facility> facilities;
+  SetupStep setup;  // emptied once it has run
+  bool setup_ran = false;
+  int exit_status = 0;
+  // One store of website data and one web process pool for the whole app.
+  GRef<WebKitNetworkSession> network_session;
+  GRef<WebKitWebContext> web_context;
+};
+
+// The state of a running application, reached from its GtkApplication.
+AppState& app_state(GtkApplication* application);
+
+}  // namespace shell

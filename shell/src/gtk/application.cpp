@@ -1,0 +1,113 @@
+// The application object on top of GtkApplication, and its event loop.
+#include <cstdlib>
+#include <exception>
+
+#include "app_state.hpp"
+#include "network_session.hpp"
+#include "shell/failure_report.hpp"
+#include "shell/window.hpp"
+
+namespace shell {
+namespace {
+
+constexpr char kStateKey[] = "brisvelde-shell-state";
+
+void present_existing_windows(GtkApplication* application) {
+  if (GtkWindow* window = gtk_application_get_active_window(application)) gtk_window_present(window);
+}
+
+void run_setup_step(AppState& state) {
+  state.setup_ran = true;
+  // The set-up step runs once; the application object gives it up here.
+  SetupStep step = std::move(state.setup);
+  state.setup = nullptr;
+  std::expected<void, std::string> result = std::unexpected(std::string("no set-up step installed"));
+  try {
+    result = step ? step(AppHandle{state.application}) : std::expected<void, std::string>{};
+  } catch (const std::exception& e) {
+    result = std::unexpected(std::string(e.what()));
+  } catch (...) {
+    result = std::unexpected(std::string("unknown error"));
+  }
+  if (!result) {
+    report_failure("Failed to setup app: error encountered during setup hook: " + result.error());
+    state.exit_status = 101;
+    g_application_quit(G_APPLICATION(state.application.get()));
+  }
+}
+
+// "activate" comes once when the loop is ready, and again whenever the
+// desktop asks a running instance to show itself.
+void on_activate(GtkApplication* application, gpointer) {
+  AppState& state = app_state(application);
+  if (state.setup_ran) {
+    present_existing_windows(application);
+    return;
+  }
+  // The configuration declares no windows of its own; the set-up step makes
+  // the only one.
+  run_setup_step(state);
+}
+
+}  // namespace
+
+AppState& app_state(GtkApplication* application) {
+  return *static_cast<AppState*>(g_object_get_data(G_OBJECT(application), kStateKey));
+}
+
+App::App(std::unique_ptr<AppState> state) noexcept : m_state(std::move(state)) {}
+App::App(App&&) noexcept = default;
+App& App::operator=(App&&) noexcept = default;
+App::~App() {
+  if (m_state && m_state->application) {
+    g_object_set_data(G_OBJECT(m_state->application.get()), kStateKey, nullptr);
+  }
+}
+
+AppBuilder AppBuilder::with_defaults() { return AppBuilder{}; }
+
+AppBuilder& AppBuilder::register_facility(Facility facility) {
+  m_facilities.push_back(std::move(facility));
+  return *this;
+}
+
+AppBuilder& AppBuilder::set_setup(SetupStep step) {
+  m_setup = std::move(step);
+  return *this;
+}
+
+std::expected<App, std::string> AppBuilder::build_with(std::shared_ptr<const void> context, ShellContext view) && {
+  if (!gtk_init_check()) {
+    return std::unexpected(std::string("no display to open windows on (neither WAYLAND_DISPLAY nor DISPLAY reachable)"));
+  }
+  if (!g_application_id_is_valid(std::string(view.application_id).c_str())) {
+    return std::unexpected("'" + std::string(view.application_id) + "' is not a valid application id");
+  }
+  auto state = std::make_unique<AppState>();
+  state->context = std::move(context);
+  state->view = view;
+  state->facilities = std::move(m_facilities);
+  state->setup = std::move(m_setup);
+  state->application = GRef<GtkApplication>::adopt(
+      gtk_application_new(std::string(view.application_id).c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  g_set_application_name(std::string(view.name).c_str());
+
+  auto session = create_network_session(view.application_id);
+  if (!session) return std::unexpected(session.error());
+  state->network_session = std::move(*session);
+  state->web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new());
+
+  g_object_set_data(G_OBJECT(state->application.get()), kStateKey, state.get());
+  g_signal_connect(state->application.get(), "activate", G_CALLBACK(on_activate), nullptr);
+  return App{std::move(state)};
+}
+
+void run_event_loop(App app) {
+  AppState& state = app.state();
+  // The program reads no command line of its own, so none is passed on.
+  int status = g_application_run(G_APPLICATION(state.application.get()), 0, nullptr);
+  if (state.exit_status != 0) status = state.exit_status;
+  std::exit(status);
+}
+
+}  // namespace shell

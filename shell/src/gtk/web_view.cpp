@@ -1,0 +1,44 @@
+#include "web_view.hpp"
+
+#include <string>
+
+namespace shell {
+namespace {
+
+void add_main_frame_script(WebKitUserContentManager* manager, std::string_view source) {
+  const std::string text(source);
+  auto* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+GRef<WebKitSettings> default_settings() {
+  auto settings = GRef<WebKitSettings>::adopt(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), TRUE);
+  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  return settings;
+}
+
+}  // namespace
+
+GRef<WebKitWebView> create_web_view(const AppState& app, const WindowSpec& spec) {
+  auto manager = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  // Facilities first, so the window's own scripts see the page as the
+  // facilities left it.
+  for (const Facility& facility : app.facilities) add_main_frame_script(manager.get(), facility.page_script);
+  for (std::string_view script : spec.main_frame_scripts) add_main_frame_script(manager.get(), script);
+
+  auto settings = default_settings();
+  auto* view = g_object_new(WEBKIT_TYPE_WEB_VIEW,                              //
+                            "network-session", app.network_session.get(),     //
+                            "web-context", app.web_context.get(),             //
+                            "user-content-manager", manager.get(),            //
+                            "settings", settings.get(),                       //
+                            nullptr);
+  return GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(view));
+}
+
+}  // namespace shell

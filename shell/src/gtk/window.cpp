@@ -1,0 +1,89 @@
+// Windows with a single web view, built from a WindowSpec.
+#include <cmath>
+
+#include "app_state.hpp"
+#include "content_protection.hpp"
+#include "navigation.hpp"
+#include "shell/window.hpp"
+#include "web_view.hpp"
+#include "window_state.hpp"
+
+namespace shell {
+namespace {
+
+constexpr char kWindowStateKey[] = "brisvelde-window-state";
+
+int to_pixels(double logical) { return static_cast<int>(std::lround(logical)); }
+
+}  // namespace
+
+WindowState* window_state(GtkWindow* window) {
+  return static_cast<WindowState*>(g_object_get_data(G_OBJECT(window), kWindowStateKey));
+}
+
+void attach_window_state(GtkWindow* window, std::unique_ptr<WindowState> state) {
+  g_object_set_data_full(G_OBJECT(window), kWindowStateKey, state.release(),
+                         [](gpointer p) { delete static_cast<WindowState*>(p); });
+}
+
+std::optional<WebViewRef> WindowRef::web_view() const {
+  const WindowState* state = window_state(m_window);
+  if (!state || !state->web_view) return std::nullopt;
+  return WebViewRef{state->web_view.get()};
+}
+
+bool WindowRef::content_protection_active() const {
+  const WindowState* state = window_state(m_window);
+  return state && state->content_protection_active;
+}
+
+std::optional<WindowRef> find_window(const AppHandle& app, std::string_view label) {
+  for (GList* l = gtk_application_get_windows(app.native()); l; l = l->next) {
+    auto* window = GTK_WINDOW(l->data);
+    if (const WindowState* state = window_state(window); state && state->label == label) return WindowRef{window};
+  }
+  return std::nullopt;
+}
+
+std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowSpec spec) {
+  if (find_window(app, spec.label)) return std::unexpected("a window labelled '" + spec.label + "' exists already");
+  AppState& app_st = app_state(app.native());
+
+  auto state = std::make_unique<WindowState>();
+  state->label = spec.label;
+  state->web_view = create_web_view(app_st, spec);
+  state->on_navigation = std::move(spec.on_navigation);
+  state->on_new_window = std::move(spec.on_new_window);
+  state->on_download = std::move(spec.on_download);
+  WebKitWebView* view = state->web_view.get();
+
+  // The application window takes its own reference through the application;
+  // the shell keeps the window until the user closes it.
+  auto* window = GTK_WINDOW(gtk_application_window_new(app.native()));
+  gtk_window_set_title(window, spec.title.c_str());
+  gtk_window_set_default_size(window, to_pixels(spec.inner_size.width), to_pixels(spec.inner_size.height));
+  if (spec.min_inner_size) {
+    gtk_widget_set_size_request(GTK_WIDGET(view), to_pixels(spec.min_inner_size->width),
+                                to_pixels(spec.min_inner_size->height));
+  }
+  gtk_window_set_child(window, GTK_WIDGET(view));
+  if (spec.content_protected) state->content_protection_active = apply_content_protection(window);
+
+  connect_navigation_hooks(view, state.get());
+  WindowState* raw_state = state.get();
+  attach_window_state(window, std::move(state));
+  (void)raw_state;
+
+  webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());
+  gtk_window_present(window);
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  return WindowRef{window};
+}
+
+std::expected<void, std::string> navigate(const WebViewRef& view, const url::Url& target) {
+  if (!view.native()) return std::unexpected(std::string("no web view"));
+  webkit_web_view_load_uri(view.native(), url::href(target).c_str());
+  return {};
+}
+
+}  // namespace shell
