@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Brisvelde needs on Debian 12,
+# and only what is missing. Needs root (or sudo) when something is missing.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev libicu-dev
+  # run: the launcher that hands addresses to the desktop
+  libglib2.0-bin
+  # tests
+  libgtest-dev libgmock-dev libsoup-3.0-dev libx11-dev libxtst-dev
+  xvfb xauth xdotool x11-utils imagemagick openssl
+  desktop-file-utils appstream dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
