@@ -1,0 +1,27 @@
+# The two commands of README.md, and a few more. Each installs what is
+# missing (Debian packages) before it builds.
+.PHONY: setup build run test package sanitize fuzz bench clean
+
+setup:
+	bash scripts/setup.sh
+
+build: setup
+	cmake --preset default
+	cmake --build --preset default
+
+run: build
+	bash scripts/run-app.sh build/app/brisvelde
+
+test: build
+	ctest --preset default
+
+package: build
+	cd build && cpack -G DEB
+
+sanitize: setup
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+clean:
+	rm -rf build build-release build-sanitize

@@ -1,0 +1,201 @@
+#include "https_server.hpp"
+
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "shell/gref.hpp"
+
+namespace e2e {
+
+using shell::GRef;
+using shell::GUnique;
+using shell::GUniqueOut;
+
+struct HttpsServer::Impl {
+  std::filesystem::path cert, key;
+  std::thread thread;
+  GMainContext* context = nullptr;
+  GMainLoop* loop = nullptr;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::string, Handler> routes;
+  std::map<std::string, std::vector<std::string>> reports;
+  std::map<std::string, std::size_t> taken;
+  std::vector<std::string> requested;
+  bool ready = false;
+  std::string start_error;
+};
+
+namespace {
+
+Request to_request(SoupServerMessage* msg) {
+  Request r;
+  r.method = soup_server_message_get_method(msg);
+  GUri* uri = soup_server_message_get_uri(msg);
+  r.path = g_uri_get_path(uri);
+  if (const char* q = g_uri_get_query(uri)) r.query = q;
+  SoupMessageBody* body = soup_server_message_get_request_body(msg);
+  GUnique<GBytes> bytes(soup_message_body_flatten(body));
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  if (data) r.body.assign(data, size);
+  SoupMessageHeadersIter it;
+  soup_message_headers_iter_init(&it, soup_server_message_get_request_headers(msg));
+  const char* name = nullptr;
+  const char* value = nullptr;
+  while (soup_message_headers_iter_next(&it, &name, &value)) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    r.headers[lower] = value;
+  }
+  return r;
+}
+
+void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer user_data) {
+  auto& impl = *static_cast<HttpsServer::Impl*>(user_data);
+  const Request request = to_request(msg);
+  Handler handler;
+  {
+    std::lock_guard lock(impl.mutex);
+    impl.requested.push_back(request.path);
+    if (request.path.starts_with("/report/")) {
+      impl.reports[request.path.substr(8)].push_back(request.body);
+      impl.changed.notify_all();
+      soup_server_message_set_status(msg, 204, nullptr);
+      return;
+    }
+    if (auto it = impl.routes.find(request.path); it != impl.routes.end()) handler = it->second;
+  }
+  impl.changed.notify_all();
+  Response response = handler ? handler(request) : Response{404, "text/plain", "not found", {}};
+  soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
+  auto* headers = soup_server_message_get_response_headers(msg);
+  for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  soup_server_message_set_response(msg, response.content_type.c_str(), SOUP_MEMORY_COPY, response.body.data(),
+                                   response.body.size());
+}
+
+}  // namespace
+
+HttpsServer::HttpsServer(std::uint16_t port, std::filesystem::path cert, std::filesystem::path key)
+    : m_port(port), m_impl(std::make_unique<Impl>()) {
+  m_impl->cert = std::move(cert);
+  m_impl->key = std::move(key);
+}
+
+HttpsServer::~HttpsServer() { stop(); }
+
+void HttpsServer::start() {
+  if (m_impl->thread.joinable()) return;
+  {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->ready = false;
+    m_impl->start_error.clear();
+  }
+  m_impl->thread = std::thread([impl = m_impl.get(), port = m_port] {
+    impl->context = g_main_context_new();
+    g_main_context_push_thread_default(impl->context);
+    impl->loop = g_main_loop_new(impl->context, FALSE);
+    GUniqueOut<GError> error;
+    auto cert = GRef<GTlsCertificate>::adopt(
+        g_tls_certificate_new_from_files(impl->cert.c_str(), impl->key.c_str(), error.out()));
+    GRef<SoupServer> server;
+    if (cert) {
+      server = GRef<SoupServer>::adopt(SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "tls-certificate", cert.get(), nullptr)));
+      soup_server_add_handler(server.get(), nullptr, handle, impl, nullptr);
+      soup_server_listen_local(server.get(), port,
+                               static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_HTTPS | SOUP_SERVER_LISTEN_IPV4_ONLY),
+                               error.out());
+    }
+    {
+      std::lock_guard lock(impl->mutex);
+      if (error) impl->start_error = error->message;
+      impl->ready = true;
+    }
+    impl->changed.notify_all();
+    if (!error) g_main_loop_run(impl->loop);
+    if (server) soup_server_disconnect(server.get());
+    server = nullptr;
+    while (g_main_context_iteration(impl->context, FALSE)) {
+    }
+    g_main_context_pop_thread_default(impl->context);
+    g_main_loop_unref(impl->loop);
+    g_main_context_unref(impl->context);
+    impl->loop = nullptr;
+    impl->context = nullptr;
+  });
+  std::unique_lock lock(m_impl->mutex);
+  m_impl->changed.wait(lock, [&] { return m_impl->ready; });
+  if (!m_impl->start_error.empty()) {
+    std::string message = "test server: " + m_impl->start_error;
+    lock.unlock();
+    m_impl->thread.join();
+    throw std::runtime_error(message);
+  }
+}
+
+void HttpsServer::stop() {
+  if (!m_impl->thread.joinable()) return;
+  GMainLoop* loop = m_impl->loop;
+  if (loop) {
+    g_main_context_invoke(
+        m_impl->context, [](gpointer l) -> gboolean {
+          g_main_loop_quit(static_cast<GMainLoop*>(l));
+          return G_SOURCE_REMOVE;
+        },
+        loop);
+  }
+  m_impl->thread.join();
+}
+
+void HttpsServer::page(const std::string& path, std::string html) {
+  route(path, [html = std::move(html)](const Request&) { return Response{200, "text/html; charset=utf-8", html, {}}; });
+}
+
+void HttpsServer::route(const std::string& path, Handler handler) {
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->routes[path] = std::move(handler);
+}
+
+std::optional<std::string> HttpsServer::wait_report(const std::string& key, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(m_impl->mutex);
+  auto& taken = m_impl->taken[key];
+  if (!m_impl->changed.wait_for(lock, timeout, [&] { return m_impl->reports[key].size() > taken; })) {
+    return std::nullopt;
+  }
+  return m_impl->reports[key][taken++];
+}
+
+std::vector<std::string> HttpsServer::reports(const std::string& key) {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->reports[key];
+}
+
+std::vector<std::string> HttpsServer::requested_paths() {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->requested;
+}
+
+bool HttpsServer::was_requested(const std::string& path) {
+  auto paths = requested_paths();
+  return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+std::string HttpsServer::origin() const { return "https://localhost:" + std::to_string(m_port); }
+
+std::string html_page(const std::string& head, const std::string& body) {
+  return "<!doctype html><html><head><meta charset=\"utf-8\">"
+         "<script>function report(key, value) {"
+         " return fetch('/report/' + key, {method: 'POST', body: typeof value === 'string' ? value : "
+         "JSON.stringify(value), keepalive: true}); }"
+         "function locate(key, element) { const r = element.getBoundingClientRect();"
+         " return report(key, Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2) + ' ' +"
+         " window.innerHeight); }</script>" +
+         head + "</head><body>" + body + "</body></html>";
+}
+
+}  // namespace e2e

@@ -1,0 +1,73 @@
+// The test suite's own HTTPS server on 127.0.0.1, standing in for the home
+// site. It runs on a thread of its own; tests register pages, and pages
+// report what they saw by POSTing to /report/<key>.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+struct Request {
+  std::string method;
+  std::string path;   // without the query
+  std::string query;  // without '?'
+  std::string body;
+  std::map<std::string, std::string> headers;  // names lowercased
+};
+
+struct Response {
+  int status = 200;
+  std::string content_type = "text/html; charset=utf-8";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+using Handler = std::function<Response(const Request&)>;
+
+class HttpsServer {
+ public:
+  HttpsServer(std::uint16_t port, std::filesystem::path cert, std::filesystem::path key);
+  ~HttpsServer();
+  HttpsServer(const HttpsServer&) = delete;
+  HttpsServer& operator=(const HttpsServer&) = delete;
+
+  void start();
+  void stop();
+
+  // Serves `path` (exact match, query ignored) with a fixed page or a handler.
+  void page(const std::string& path, std::string html);
+  void route(const std::string& path, Handler handler);
+
+  // Waits for the next report under `key` that has not been taken yet.
+  std::optional<std::string> wait_report(const std::string& key,
+                                         std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // Every report under `key` so far, taken or not.
+  std::vector<std::string> reports(const std::string& key);
+  // Paths requested so far, in order.
+  std::vector<std::string> requested_paths();
+  bool was_requested(const std::string& path);
+
+  [[nodiscard]] std::string origin() const;
+  [[nodiscard]] std::uint16_t port() const { return m_port; }
+
+  struct Impl;
+
+ private:
+  std::uint16_t m_port;
+  std::unique_ptr<Impl> m_impl;
+};
+
+// Wraps page content with the report() helper and a UTF-8 document.
+std::string html_page(const std::string& head, const std::string& body);
+
+}  // namespace e2e

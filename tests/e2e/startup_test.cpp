@@ -1,0 +1,70 @@
+// Start-up, the main window, ending, and what survives a restart.
+#include "harness/app_test.hpp"
+
+namespace e2e {
+namespace {
+
+class Startup : public AppTest {};
+
+TEST_F(Startup, ShowsOneWindowOnTheHomeSiteWithItsOwnTitleAndSize) {
+  server().page("/", html_page("<title>Paginatitel van de site</title>",
+                               "<p>Welkom</p><script>report('home', document.title)</script>"));
+  auto app = start_app();
+  ASSERT_TRUE(app->wait_window()) << app->output();
+  EXPECT_EQ(server().wait_report("home"), "Paginatitel van de site");
+
+  auto windows = app->windows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(x11().title(windows[0]), "Brisvelde");
+  const Geometry g = x11().geometry(windows[0]);
+  EXPECT_EQ(g.width, 1200);
+  EXPECT_EQ(g.height, 860);
+  const SizeHints hints = x11().size_hints(windows[0]);
+  EXPECT_EQ(hints.min_width, 380);
+  EXPECT_EQ(hints.min_height, 500);
+  EXPECT_FALSE(hints.max_width.has_value() && *hints.max_width < 100000);
+}
+
+TEST_F(Startup, ClosingTheWindowEndsTheProcessWithStatusZero) {
+  server().page("/", html_page("", "<script>report('loaded', 'yes')</script>"));
+  auto app = start_app();
+  ASSERT_TRUE(server().wait_report("loaded")) << app->output();
+  app->close_window();
+  EXPECT_EQ(app->wait_exit(), 0) << app->output();
+}
+
+TEST_F(Startup, CookiesAndSiteStorageSurviveARestart) {
+  server().page("/", html_page("", R"(<script>
+    const before = {cookie: document.cookie, stored: localStorage.getItem('kept')};
+    document.cookie = 'login=ja; Max-Age=86400; Secure; SameSite=Lax';
+    localStorage.setItem('kept', 'bewaard');
+    report('state', before);
+  </script>)"));
+  auto first = start_app();
+  EXPECT_EQ(server().wait_report("state"), R"({"cookie":"","stored":null})") << first->output();
+  // Give the site's storage a moment to reach the disk, as a user would.
+  std::this_thread::sleep_for(1500ms);
+  first->close_window();
+  ASSERT_EQ(first->wait_exit(), 0);
+
+  auto second = start_app();
+  EXPECT_EQ(server().wait_report("state"), R"({"cookie":"login=ja","stored":"bewaard"})") << second->output();
+}
+
+TEST_F(Startup, WithoutADisplayItFailsWithStatus101) {
+  auto app = start_app({.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}});
+  EXPECT_EQ(app->wait_exit(), 101);
+  EXPECT_NE(app->output().find("Brisvelde kon niet starten: "), std::string::npos) << app->output();
+  EXPECT_NE(app->output().find("thread 'main' failed at app/src/lib/run.cpp:"), std::string::npos) << app->output();
+}
+
+TEST_F(Startup, AHomeAddressThatDoesNotParseFailsTheSetUpStep) {
+  auto app = start_app({.binary = BRISVELDE_BAD_HOME_APP});
+  EXPECT_EQ(app->wait_exit(), 101);
+  EXPECT_NE(app->output().find("Failed to setup app: error encountered during setup hook: "), std::string::npos)
+      << app->output();
+  EXPECT_TRUE(app->windows().empty());
+}
+
+}  // namespace
+}  // namespace e2e
