@@ -25,6 +25,29 @@ TEST_F(Startup, ShowsOneWindowOnTheHomeSiteWithItsOwnTitleAndSize) {
   EXPECT_FALSE(hints.max_width.has_value() && *hints.max_width < 100000);
 }
 
+TEST_F(Startup, TheWindowCarriesTheCompiledInIcon) {
+  server().page("/", html_page("", "<script>report('loaded', 'yes')</script>"));
+  auto app = start_app();
+  auto window = app->wait_window();
+  ASSERT_TRUE(window) << app->output();
+  const std::string rgba = read_file(std::filesystem::path(BRISVELDE_SOURCE_DIR) / "app/icons/32x32.rgba");
+  ASSERT_EQ(rgba.size(), 4096u);
+  std::vector<unsigned long> icon;
+  ASSERT_TRUE(eventually([&] { return !(icon = x11().icon(*window)).empty(); })) << "no _NET_WM_ICON";
+  ASSERT_GE(icon.size(), 2u + 32 * 32);
+  EXPECT_EQ(icon[0], 32u);
+  EXPECT_EQ(icon[1], 32u);
+  // _NET_WM_ICON holds ARGB; compare every pixel that is opaque.
+  int compared = 0;
+  for (std::size_t i = 0; i < 32 * 32; ++i) {
+    const auto px = [&](std::size_t c) { return static_cast<unsigned long>(static_cast<unsigned char>(rgba[i * 4 + c])); };
+    if (px(3) != 255) continue;
+    EXPECT_EQ(icon[2 + i] & 0xffffffffUL, (0xffUL << 24) | (px(0) << 16) | (px(1) << 8) | px(2)) << "pixel " << i;
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
+}
+
 TEST_F(Startup, ClosingTheWindowEndsTheProcessWithStatusZero) {
   server().page("/", html_page("", "<script>report('loaded', 'yes')</script>"));
   auto app = start_app();

@@ -1,14 +1,20 @@
 #include "app_context.hpp"
 
 #include "brisvelde/build_config.hpp"
+#include "window_icon.hpp"
 
 namespace brisvelde {
 
-std::expected<AppContext, std::string> build_app_context() {
+static_assert(generated::window_icon_rgba.size() == 32 * 32 * 4, "the window icon is 32 x 32 RGBA");
+
+std::expected<AppContext, std::string> build_app_context(shell::EmbeddedAssets assets) {
   auto config = make_app_config();
   if (!config) return std::unexpected(config.error());
-  AppContext context{std::move(*config), WindowIcon{}};
-  return context;
+  return AppContext{
+      .config = std::move(*config),
+      .window_icon = {32, 32, generated::window_icon_rgba},
+      .assets = assets,
+  };
 }
 
 shell::ShellContext shell_context(const AppContext& context) {
@@ -18,7 +24,7 @@ shell::ShellContext shell_context(const AppContext& context) {
       .version = APP_VERSION_TEXT,
       .window_icon = {static_cast<int>(context.window_icon.width), static_cast<int>(context.window_icon.height),
                       context.window_icon.rgba},
-      .assets = nullptr,
+      .assets = &context.assets,
   };
 }
 

@@ -8,6 +8,7 @@
 
 #include "app_config.hpp"
 #include "shell/app.hpp"
+#include "shell/embedded_assets.hpp"
 
 namespace brisvelde {
 
@@ -20,11 +21,12 @@ struct WindowIcon {
 struct AppContext {
   AppConfig config;
   WindowIcon window_icon;
+  shell::EmbeddedAssets assets;
 };
 
 // Safe on any thread: reads compiled-in constants only and touches no
 // window-system object.
-std::expected<AppContext, std::string> build_app_context();
+std::expected<AppContext, std::string> build_app_context(shell::EmbeddedAssets assets);
 
 // What the window shell reads of the context.
 shell::ShellContext shell_context(const AppContext& context);

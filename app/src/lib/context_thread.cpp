@@ -11,6 +11,7 @@ namespace brisvelde {
 namespace {
 
 struct ContextJob {
+  shell::EmbeddedAssets assets;
   std::optional<std::expected<AppContext, std::string>> result;
 };
 
@@ -18,7 +19,7 @@ void* context_thread_main(void* arg) {
   auto& job = *static_cast<ContextJob*>(arg);
   pthread_setname_np(pthread_self(), "context");
   try {
-    job.result = build_app_context();
+    job.result = build_app_context(job.assets);
   } catch (const std::exception& e) {
     job.result = std::unexpected(std::string(e.what()));
   } catch (...) {
@@ -30,12 +31,12 @@ void* context_thread_main(void* arg) {
 
 }  // namespace
 
-std::expected<AppContext, std::string> build_context_on_own_thread() {
+std::expected<AppContext, std::string> build_context_on_own_thread(shell::EmbeddedAssets assets) {
   // std::thread cannot choose its stack size; pthread attributes can.
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, CONTEXT_THREAD_STACK);
-  ContextJob job;
+  ContextJob job{assets, std::nullopt};
   pthread_t thread;
   const int rc = pthread_create(&thread, &attr, context_thread_main, &job);
   pthread_attr_destroy(&attr);

@@ -9,6 +9,7 @@
 #include "shell/app.hpp"
 #include "shell/failure_report.hpp"
 #include "test_seams.hpp"
+#include "web_assets.hpp"
 
 namespace brisvelde {
 
@@ -18,7 +19,7 @@ void run() {
   builder.register_facility(link_handoff_facility());
   builder.set_setup(open_main_window);
 
-  auto context = build_context_on_own_thread();
+  auto context = build_context_on_own_thread(shell::EmbeddedAssets{generated::web_assets});
   if (!context) std::exit(STARTUP_FAILURE_STATUS);
 
   auto app = std::move(builder).build(std::move(*context));

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app_state.hpp"
+#include "asset_scheme.hpp"
 #include "network_session.hpp"
 #include "shell/failure_report.hpp"
 #include "shell/window.hpp"
@@ -96,6 +97,7 @@ std::expected<App, std::string> AppBuilder::build_with(std::shared_ptr<const voi
   if (!session) return std::unexpected(session.error());
   state->network_session = std::move(*session);
   state->web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new());
+  if (view.assets) register_asset_scheme(state->web_context.get(), *view.assets);
 
   g_object_set_data(G_OBJECT(state->application.get()), kStateKey, state.get());
   g_signal_connect(state->application.get(), "activate", G_CALLBACK(on_activate), nullptr);

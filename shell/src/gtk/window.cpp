@@ -6,6 +6,7 @@
 #include "navigation.hpp"
 #include "shell/window.hpp"
 #include "web_view.hpp"
+#include "window_icon.hpp"
 #include "window_state.hpp"
 
 namespace shell {
@@ -67,12 +68,11 @@ std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowS
                                 to_pixels(spec.min_inner_size->height));
   }
   gtk_window_set_child(window, GTK_WIDGET(view));
+  set_window_icon(window, app_st.view.window_icon);
   if (spec.content_protected) state->content_protection_active = apply_content_protection(window);
 
   connect_navigation_hooks(view, state.get());
-  WindowState* raw_state = state.get();
   attach_window_state(window, std::move(state));
-  (void)raw_state;
 
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());
   gtk_window_present(window);
