@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The shipped program must carry none of the test build's seams: not its home
+# address, not the recording launcher, not the test certificate, and not the
+# code that trusts a certificate for a host.
+set -euo pipefail
+shipped=$1 test_build=$2 port=$3 tls_dir=$4
+
+seams=("localhost:$port" "record-launch" "$tls_dir" "webkit_network_session_allow_tls_certificate_for_host")
+
+# The same strings must be in the test build, or this check proves nothing.
+for s in "${seams[@]}"; do
+  if ! grep -qaF -- "$s" "$test_build"; then
+    echo "the test build lacks '$s'; the check is out of date" >&2
+    exit 1
+  fi
+done
+found=0
+for s in "${seams[@]}"; do
+  if grep -qaF -- "$s" "$shipped"; then
+    echo "the shipped program contains the test seam '$s'" >&2
+    found=1
+  fi
+done
+exit $found
