@@ -23,5 +23,10 @@ sanitize: setup
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
+# Start-up time and footprint against a bare web view, the guard's cost, the
+# hand-off's hold on the event loop, and the sizes. See bench/RESULTS.md.
+bench: build
+	bash bench/run.sh build
+
 clean:
 	rm -rf build build-release build-sanitize

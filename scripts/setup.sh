@@ -10,7 +10,7 @@ packages=(
   # run: the launcher that hands addresses to the desktop
   libglib2.0-bin
   # tests
-  libgtest-dev libgmock-dev libsoup-3.0-dev libx11-dev libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3 libsoup-3.0-dev libx11-dev libxtst-dev
   xvfb xauth xdotool x11-utils imagemagick openssl
   desktop-file-utils appstream dpkg-dev file
 )

@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Start-up time and memory of the app against a bare WebKitGTK view.
+
+Runs the app's test build (A) and the bare view (B) alternately on the same
+local HTTPS page, first start (fresh profile) and second start (warm
+profile), and prints time to the page's load event and the whole process
+tree's footprint, with app/baseline ratios. Needs root (pagemap), Xvfb,
+openssl.
+
+    app_bench.py --app build/app/brisvelde-test --baseline build/bench/bare_view \
+                 --port 47931 --tls-dir build/e2e-tls [--runs 7]
+"""
+import argparse
+import http.server
+import os
+import shutil
+import signal
+import ssl
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+PAGE_SIZE = os.sysconf("SC_PAGE_SIZE")
+
+
+def make_png(width, height):
+    raw = b"".join(b"\x00" + b"".join(bytes((x * 7 % 256, y * 5 % 256, 160)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        c = kind + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
+
+
+def make_page():
+    paragraphs = []
+    i = 0
+    while sum(len(p) for p in paragraphs) < 50_000:
+        paragraphs.append(
+            f"<section id='s{i}'><h2>Onderdeel {i}</h2><p>Lorem ipsum dolor sit amet, consectetur adipiscing "
+            f"elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua. Regel {i}.</p>"
+            f"<ul><li>een</li><li>twee</li><li>drie</li></ul></section>\n")
+        i += 1
+    return ("<!doctype html><html lang='nl'><head><meta charset='utf-8'><title>Meting</title>"
+            "<style>body{font-family:sans-serif;margin:2em} section{border-bottom:1px solid #ddd}</style>"
+            "<script src='/app.js'></script></head><body><img src='/beeld.png' width='256' height='256' alt=''>"
+            + "".join(paragraphs) + "</body></html>").encode()
+
+
+SCRIPT = b"""
+window.addEventListener('load', () => {
+  let n = 0; for (const el of document.querySelectorAll('section')) n += el.textContent.length;
+  navigator.sendBeacon('/loaded', String(n));
+});
+"""
+
+
+class Server:
+    def __init__(self, port, cert, key):
+        self.page, self.image = make_page(), make_png(256, 256)
+        self.loaded = threading.Event()
+        self.loaded_at = None
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def reply(self, body, kind):
+                self.send_response(200)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "max-age=3600")
+                self.end_headers()
+                self.wfile.write(body)
+
+            def do_GET(self):
+                if self.path == "/":
+                    self.reply(outer.page, "text/html; charset=utf-8")
+                elif self.path == "/app.js":
+                    self.reply(SCRIPT, "text/javascript")
+                elif self.path == "/beeld.png":
+                    self.reply(outer.image, "image/png")
+                else:
+                    self.send_error(404)
+
+            def do_POST(self):
+                if self.path == "/loaded":
+                    outer.loaded_at = time.monotonic()
+                    outer.loaded.set()
+                self.send_response(204)
+                self.end_headers()
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+
+def process_tree(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            children.setdefault(int(fields[1]), []).append(int(entry))
+        except OSError:
+            pass
+    tree, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        tree.append(pid)
+        todo.extend(children.get(pid, []))
+    return tree
+
+
+def footprint(root):
+    """Distinct physical pages resident in the process tree, in bytes."""
+    frames = set()
+    for pid in process_tree(root):
+        try:
+            ranges = []
+            with open(f"/proc/{pid}/smaps") as f:
+                current = None
+                for line in f:
+                    if line[0] in "0123456789abcdef" and "-" in line.split()[0]:
+                        start, end = (int(x, 16) for x in line.split()[0].split("-"))
+                        current = (start, end)
+                    elif line.startswith("Rss:") and current and int(line.split()[1]) > 0:
+                        ranges.append(current)
+            with open(f"/proc/{pid}/pagemap", "rb") as pagemap:
+                for start, end in ranges:
+                    pagemap.seek(start // PAGE_SIZE * 8)
+                    data = pagemap.read((end - start) // PAGE_SIZE * 8)
+                    for (entry,) in struct.iter_unpack("<Q", data):
+                        if entry >> 63:  # present
+                            frames.add(entry & ((1 << 55) - 1))
+        except OSError:
+            pass
+    return len(frames) * PAGE_SIZE
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        c = os.read(read_fd, 1)
+        if not c:
+            break
+        number += c
+    os.close(read_fd)
+    return xvfb, ":" + number.decode().strip()
+
+
+def run_once(command, home, display, server, settle):
+    env = dict(os.environ, HOME=home, DISPLAY=display, GTK_A11Y="none", NO_AT_BRIDGE="1",
+               XDG_RUNTIME_DIR=os.path.join(home, "run"), GSETTINGS_BACKEND="memory")
+    for key in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
+        env.pop(key, None)
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+    server.loaded.clear()
+    started = time.monotonic()
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+    try:
+        if not server.loaded.wait(60):
+            raise RuntimeError(f"{command[0]} did not load the page")
+        load_time = server.loaded_at - started
+        time.sleep(settle)
+        size = footprint(proc.pid)
+    finally:
+        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+    return load_time, size
+
+
+def summary(values):
+    return statistics.median(values), min(values), max(values)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--baseline", required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--tls-dir", required=True)
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--settle", type=float, default=5.0)
+    args = parser.parse_args()
+
+    cert, key = os.path.join(args.tls_dir, "cert.pem"), os.path.join(args.tls_dir, "key.pem")
+    if not (os.path.exists(cert) and os.path.exists(key)):
+        os.makedirs(args.tls_dir, exist_ok=True)
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                        "-nodes", "-keyout", key, "-out", cert, "-days", "30", "-subj", "/CN=localhost",
+                        "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"], check=True, capture_output=True)
+    server = Server(args.port, cert, key)
+    url = f"https://localhost:{args.port}/"
+    commands = {"app": [args.app], "bare view": [args.baseline, url, cert, "localhost"]}
+    xvfb, display = start_xvfb()
+    scratch = tempfile.mkdtemp(prefix="brisvelde-bench-")
+    results = {(name, kind): {"time": [], "footprint": []} for name in commands for kind in ("first", "second")}
+    try:
+        for run in range(args.runs + 1):  # the first round warms the system's caches and is not counted
+            for name, command in commands.items():
+                home = os.path.join(scratch, f"{name.replace(' ', '-')}-{run}")
+                os.makedirs(home)
+                for kind in ("first", "second"):
+                    t, size = run_once(command, home, display, server, args.settle)
+                    if run > 0:
+                        results[(name, kind)]["time"].append(t)
+                        results[(name, kind)]["footprint"].append(size)
+                    print(f"  run {run} {name:9} {kind:6} start: {t:6.3f} s  footprint: {size / 2**20:7.1f} MiB",
+                          file=sys.stderr, flush=True)
+    finally:
+        xvfb.terminate()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    print(f"\n{args.runs} runs each, alternating app and bare view, median (min-max)\n")
+    print(f"{'':22} {'load event (s)':>24} {'footprint (MiB)':>26}")
+    for kind in ("first", "second"):
+        for name in commands:
+            r = results[(name, kind)]
+            tm, tl, th = summary(r["time"])
+            fm, fl, fh = (v / 2**20 for v in summary(r["footprint"]))
+            print(f"{name + ', ' + kind + ' start':22} {tm:8.3f} ({tl:.3f}-{th:.3f}) {fm:10.1f} ({fl:.1f}-{fh:.1f})")
+        a, b = results[("app", kind)], results[("bare view", kind)]
+        ratios_t = [x / y for x, y in zip(a["time"], b["time"])]
+        ratios_f = [x / y for x, y in zip(a["footprint"], b["footprint"])]
+        print(f"{'app / bare view':22} {summary(ratios_t)[0]:8.3f} ({min(ratios_t):.3f}-{max(ratios_t):.3f})"
+              f" {summary(ratios_f)[0]:10.3f} ({min(ratios_f):.3f}-{max(ratios_f):.3f})\n")
+
+
+if __name__ == "__main__":
+    main()

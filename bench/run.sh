@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Every benchmark of the app, in one run. Needs root (pagemap) and a quiet machine.
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+port=$(sed -n 's/^BRISVELDE_TEST_PORT:STRING=//p' "$build/CMakeCache.txt")
+
+echo "== machine: $(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB, $(uname -r), $(date -u +%F)"
+echo "== start-up and footprint: app (test build) against a bare WebKitGTK view"
+python3 "$root/bench/app_bench.py" --app "$build/app/brisvelde-test" --baseline "$build/bench/bare_view" \
+  --port "$port" --tls-dir "$build/e2e-tls" --runs "${RUNS:-7}"
+
+echo "== the guard, and a refused navigation's hold on the event loop (shipped launcher)"
+"$build/bench/guard_bench" --benchmark_counters_tabular=true
+
+echo "== URL parser on long and pathological inputs"
+"$build/bench/url/url_bench" 2>/dev/null || "$build/bench/url_bench"
+
+echo "== sizes"
+stripped=$(mktemp)
+strip -o "$stripped" "$build/app/brisvelde"
+echo "stripped app binary: $(stat -c %s "$stripped") bytes"
+rm -f "$stripped"
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls -t "$build"/*.deb | head -1)
+echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes, installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
