@@ -41,7 +41,10 @@ std::optional<Host> parse_host(std::string_view input, bool special) {
     if (input.size() < 2 || !input.ends_with(']')) return std::nullopt;
     auto address = detail::parse_ipv6(input.substr(1, input.size() - 2));
     if (!address) return std::nullopt;
-    return Host{HostKind::ipv6, "[" + detail::serialize_ipv6(*address) + "]"};
+    Host host{HostKind::ipv6, "["};
+    host.text += detail::serialize_ipv6(*address);
+    host.text += ']';
+    return host;
   }
   if (!special) return parse_opaque_host(input);
   if (input.empty()) return std::nullopt;

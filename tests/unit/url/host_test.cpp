@@ -104,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                     HostCase{"ex%41mple.com", true, HostKind::domain, "example.com"},
                     HostCase{"b\xC3\xBC" "cher", true, HostKind::domain, "xn--bcher-kva"},
                     HostCase{"a..b.", true, HostKind::domain, "a..b."},
+                    // Full stops other than "." separate labels too.
+                    HostCase{"A\xE3\x80\x82" "b\xEF\xBC\x8E" "c\xEF\xBD\xA1" "d", true, HostKind::domain, "a.b.c.d"},
+                    HostCase{"b\xC3\xBC" "cher\xE3\x80\x82" "example", true, HostKind::domain,
+                             "xn--bcher-kva.example"},
+                    rejected("a\xE3\x80\x82\xCC\x81" "b"),
+                    rejected("a.\xCC\x81" "b"),
                     HostCase{"EX%41mple", false, HostKind::opaque, "EX%41mple"},
                     HostCase{"b\xC3\xBC" "cher", false, HostKind::opaque, "b%C3%BCcher"},
                     HostCase{"", false, HostKind::empty, ""},
