@@ -24,6 +24,7 @@ std::expected<void, std::string> open_main_window(const shell::AppHandle& app) {
                                              .on_navigation = on_navigation_request,
                                              .on_new_window = NewWindowHandler{app},
                                              .on_download = on_download_request,
+                                             .offline_asset = "/index.html",  // the Dutch offline page
                                          });
   if (!window) return std::unexpected(window.error());
   return {};

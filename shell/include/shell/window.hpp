@@ -35,6 +35,10 @@ struct WindowSpec {
   NavigationHook on_navigation;
   NewWindowHook on_new_window;
   DownloadHook on_download;
+  // The embedded asset shown, under the failed address, in place of the web
+  // view's error page when the top-level document cannot be fetched because
+  // the site is out of reach. Empty keeps the web view's own error page.
+  std::string offline_asset;
 };
 
 // Non-owning handles; valid while the window exists. The shell keeps every

@@ -3,6 +3,7 @@
 
 #include "app_state.hpp"
 #include "content_protection.hpp"
+#include "load_failure.hpp"
 #include "navigation.hpp"
 #include "shell/window.hpp"
 #include "web_view.hpp"
@@ -49,6 +50,8 @@ std::optional<WindowRef> find_window(const AppHandle& app, std::string_view labe
 std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowSpec spec) {
   if (find_window(app, spec.label)) return std::unexpected("a window labelled '" + spec.label + "' exists already");
   AppState& app_st = app_state(app.native());
+  auto offline_page = offline_page_for(app_st.view.assets, spec.offline_asset);
+  if (!offline_page) return std::unexpected(offline_page.error());
 
   auto state = std::make_unique<WindowState>();
   state->label = spec.label;
@@ -72,6 +75,7 @@ std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowS
   if (spec.content_protected) state->content_protection_active = apply_content_protection(window);
 
   connect_navigation_hooks(view, state.get());
+  if (*offline_page) show_offline_page_on_network_failure(view, std::move(**offline_page));
   attach_window_state(window, std::move(state));
 
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());
