@@ -14,6 +14,8 @@ std::expected<AppContext, std::string> build_app_context(shell::EmbeddedAssets a
       .config = std::move(*config),
       .window_icon = {32, 32, generated::window_icon_rgba},
       .assets = assets,
+      .permissions = build_permission_catalogue(),
+      .grants = build_grant_table(),
   };
 }
 
@@ -25,6 +27,7 @@ shell::ShellContext shell_context(const AppContext& context) {
       .window_icon = {static_cast<int>(context.window_icon.width), static_cast<int>(context.window_icon.height),
                       context.window_icon.rgba},
       .assets = &context.assets,
+      .grants = &context.grants,
   };
 }
 

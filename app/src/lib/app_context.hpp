@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_config.hpp"
+#include "permissions.hpp"
 #include "shell/app.hpp"
 #include "shell/embedded_assets.hpp"
 
@@ -22,6 +23,8 @@ struct AppContext {
   AppConfig config;
   WindowIcon window_icon;
   shell::EmbeddedAssets assets;
+  PermissionCatalogue permissions;
+  GrantTable grants;
 };
 
 // Safe on any thread: reads compiled-in constants only and touches no

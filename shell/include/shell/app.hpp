@@ -23,6 +23,7 @@ typedef struct _GtkApplication GtkApplication;
 namespace shell {
 
 class EmbeddedAssets;
+struct GrantTable;
 
 // A page script plus the page-callable commands that come with it. Its script
 // runs at document start in the top-level document of every web view built
@@ -47,6 +48,7 @@ struct ShellContext {
   std::string_view version;
   IconImage window_icon;
   const EmbeddedAssets* assets = nullptr;
+  const GrantTable* grants = nullptr;  // what page requests may do; null: nothing
 };
 
 // A copyable handle to the running application, for finding windows later.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "request_channel.hpp"
+
 namespace shell {
 namespace {
 
@@ -26,6 +28,7 @@ GRef<WebKitSettings> default_settings() {
 
 GRef<WebKitWebView> create_web_view(const AppState& app, const WindowSpec& spec) {
   auto manager = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  install_request_channel(manager.get(), app.view.grants, spec.label);
   // Facilities first, so the window's own scripts see the page as the
   // facilities left it.
   for (const Facility& facility : app.facilities) add_main_frame_script(manager.get(), facility.page_script);

@@ -1,6 +1,7 @@
 
 // Link clicks that would open a new window, or that ask for one with Control
-// or Shift, are sent to the shell's open-link command instead of the page.
+// or Shift, are taken from the page and sent to the shell's open-link command
+// over the request channel. The answer is not awaited.
 window.addEventListener("click", (event) => {
   if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
   const link = event.composedPath().find((node) => String(node.nodeName).toUpperCase() === "A");
@@ -16,6 +17,7 @@ window.addEventListener("click", (event) => {
   }
   if (["http:", "https:", "mailto:", "tel:"].includes(address.protocol)) {
     event.preventDefault();
-    window.webkit?.messageHandlers?.brisvelde?.postMessage({ cmd: "plugin:link-handoff|open", url: address.href });
+    const request = { cmd: "plugin:link-handoff|open", args: { url: address.href } };
+    window.dispatchEvent(new CustomEvent("brisvelde-request", { detail: request }));
   }
 });
