@@ -9,12 +9,14 @@ function(brisvelde_derive_home url out_host out_bundle_id)
   if(authority MATCHES "@")
     message(FATAL_ERROR "BRISVELDE_HOME_URL must not carry user information")
   endif()
-  # Drop the port, then a trailing dot; lowercase what is left.
+  # Drop the port and lowercase what is left. The URL parser keeps a
+  # trailing dot, so a host written with one would never match itself: such
+  # an address is refused rather than silently changed. (A unit test checks
+  # that the parser gives exactly this host for the configured address.)
   string(REGEX REPLACE ":[0-9]*$" "" host "${authority}")
-  string(REGEX REPLACE "\\.$" "" host "${host}")
   string(TOLOWER "${host}" host)
-  if(host STREQUAL "" OR NOT host MATCHES "^[a-z0-9.-]+$")
-    message(FATAL_ERROR "BRISVELDE_HOME_URL needs an ASCII host name, got '${authority}'")
+  if(host STREQUAL "" OR NOT host MATCHES "^[a-z0-9]([a-z0-9.-]*[a-z0-9])?$" OR host MATCHES "\\.\\.")
+    message(FATAL_ERROR "BRISVELDE_HOME_URL needs a plain ASCII host name, got '${authority}'")
   endif()
   string(REPLACE "." ";" labels "${host}")
   list(REVERSE labels)
