@@ -1,6 +1,7 @@
 #include "https_server.hpp"
 
 #include <libsoup/soup.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,6 +55,18 @@ Request to_request(SoupServerMessage* msg) {
   return r;
 }
 
+void reset(SoupServerMessage* msg) {
+  GSocket* socket = soup_server_message_get_socket(msg);
+  if (!socket) return;
+  auto kept = GRef<GSocket>::retain(socket);
+  // Taken from the server, so it neither answers nor closes TLS politely.
+  auto stream = GRef<GIOStream>::adopt(soup_server_message_steal_connection(msg));
+  // A zero linger time makes close() send an RST instead of a FIN.
+  const linger abort_on_close{1, 0};
+  setsockopt(g_socket_get_fd(kept.get()), SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+  g_socket_close(kept.get(), nullptr);
+}
+
 void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer user_data) {
   auto& impl = *static_cast<HttpsServer::Impl*>(user_data);
   const Request request = to_request(msg);
@@ -70,7 +83,11 @@ void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpoin
     if (auto it = impl.routes.find(request.path); it != impl.routes.end()) handler = it->second;
   }
   impl.changed.notify_all();
-  Response response = handler ? handler(request) : Response{404, "text/plain", "not found", {}};
+  Response response = handler ? handler(request) : Response{404, "text/plain", "not found", {}, false};
+  if (response.reset_connection) {
+    reset(msg);
+    return;
+  }
   soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
   auto* headers = soup_server_message_get_response_headers(msg);
   for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
@@ -150,6 +167,14 @@ void HttpsServer::stop() {
         loop);
   }
   m_impl->thread.join();
+}
+
+void HttpsServer::use_certificate(std::filesystem::path cert, std::filesystem::path key) {
+  const bool running = m_impl->thread.joinable();
+  stop();
+  m_impl->cert = std::move(cert);
+  m_impl->key = std::move(key);
+  if (running) start();
 }
 
 void HttpsServer::page(const std::string& path, std::string html) {

@@ -30,6 +30,9 @@ struct Response {
   std::string content_type = "text/html; charset=utf-8";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Instead of answering, reset the TCP connection (an RST, no TLS close),
+  // as a failing network or server would.
+  bool reset_connection = false;
 };
 
 using Handler = std::function<Response(const Request&)>;
@@ -43,6 +46,9 @@ class HttpsServer {
 
   void start();
   void stop();
+  // Serves with another certificate from now on; a running server restarts
+  // with it, which also drops every open connection.
+  void use_certificate(std::filesystem::path cert, std::filesystem::path key);
 
   // Serves `path` (exact match, query ignored) with a fixed page or a handler.
   void page(const std::string& path, std::string html);
