@@ -27,26 +27,26 @@ bool is_acceptable_command_name(std::string_view name) {
 
 }  // namespace
 
-std::expected<ChannelMessage, MessageError> decode_channel_message(std::string_view text) {
-  if (text.size() > MAX_MESSAGE_BYTES) return std::unexpected(MessageError::too_large);
+DecodedMessage decode_channel_message(std::string_view text) {
+  if (text.size() > MAX_MESSAGE_BYTES) return MessageError::too_large;
   const auto document = json::parse(text, MAX_MESSAGE_DEPTH);
-  if (!document) return std::unexpected(MessageError::not_json);
+  if (!document) return MessageError::not_json;
 
   if (document->kind != Value::Kind::object || !has_only(*document, {"url", "request"})) {
-    return std::unexpected(MessageError::wrong_shape);
+    return MessageError::wrong_shape;
   }
   const Value* url = document->find("url");
   const Value* request = document->find("request");
   if (!url || url->kind != Value::Kind::string || !request || request->kind != Value::Kind::object ||
       !has_only(*request, {"cmd", "args", "id"})) {
-    return std::unexpected(MessageError::wrong_shape);
+    return MessageError::wrong_shape;
   }
   const Value* command = request->find("cmd");
   const Value* args = request->find("args");
   if (!command || command->kind != Value::Kind::string || (args && args->kind != Value::Kind::object)) {
-    return std::unexpected(MessageError::wrong_shape);
+    return MessageError::wrong_shape;
   }
-  if (!is_acceptable_command_name(command->text)) return std::unexpected(MessageError::bad_command_name);
+  if (!is_acceptable_command_name(command->text)) return MessageError::bad_command_name;
   return ChannelMessage{.page_url = url->text, .command = command->text};
 }
 
@@ -63,7 +63,8 @@ Refusal refuse_command(std::string_view command, const RequestSource& source, co
 }
 
 Refusal answer_message(std::string_view text, std::string_view window_label, const GrantTable& grants) {
-  const auto message = decode_channel_message(text);
+  const auto decoded = decode_channel_message(text);
+  const auto* message = std::get_if<ChannelMessage>(&decoded);
   if (!message) return {std::string(INVALID_REQUEST_MESSAGE)};
   // Every web view of this shell is the only one of its window and shares
   // the window's label.

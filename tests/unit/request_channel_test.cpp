@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "shell/request_channel.hpp"
@@ -65,9 +66,10 @@ TEST(ChannelMessage, DecodesTheCommandAndThePageAddress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(shown(c.text));
     const auto decoded = shell::decode_channel_message(c.text);
-    ASSERT_TRUE(decoded.has_value()) << static_cast<int>(decoded.error());
-    EXPECT_EQ(decoded->command, c.command);
-    EXPECT_EQ(decoded->page_url, c.page_url);
+    const auto* message = std::get_if<shell::ChannelMessage>(&decoded);
+    ASSERT_NE(message, nullptr) << static_cast<int>(std::get<MessageError>(decoded));
+    EXPECT_EQ(message->command, c.command);
+    EXPECT_EQ(message->page_url, c.page_url);
   }
 }
 
@@ -143,12 +145,12 @@ TEST(ChannelMessage, RefusesWhatIsNotExactlyARequest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(shown(c.text));
     const auto decoded = shell::decode_channel_message(c.text);
-    ASSERT_FALSE(decoded.has_value()) << decoded->command;
-    EXPECT_EQ(decoded.error(), c.error);
+    ASSERT_TRUE(std::holds_alternative<MessageError>(decoded)) << std::get<shell::ChannelMessage>(decoded).command;
+    EXPECT_EQ(std::get<MessageError>(decoded), c.error);
   }
   const std::string at_limit = message_for(R"({"cmd":"a"})") + at_limit_padding;
   ASSERT_EQ(at_limit.size(), shell::MAX_MESSAGE_BYTES);
-  EXPECT_TRUE(shell::decode_channel_message(at_limit).has_value());
+  EXPECT_TRUE(std::holds_alternative<shell::ChannelMessage>(shell::decode_channel_message(at_limit)));
 }
 
 TEST(ChannelAnswer, RefusesEveryRequestWithTheFixedMessages) {

@@ -14,9 +14,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "shell/grants.hpp"
 
@@ -47,7 +47,11 @@ enum class MessageError {
   bad_command_name,   // empty, too long, or with control characters
 };
 
-[[nodiscard]] std::expected<ChannelMessage, MessageError> decode_channel_message(std::string_view text);
+// The request, or why there is none. (A variant rather than std::expected:
+// the fuzzing compiler, clang 14, cannot build libstdc++'s <expected>.)
+using DecodedMessage = std::variant<ChannelMessage, MessageError>;
+
+[[nodiscard]] DecodedMessage decode_channel_message(std::string_view text);
 
 // The only answer the channel has. The type leaves no room for anything the
 // shell would do on a page's behalf.
