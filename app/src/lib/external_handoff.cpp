@@ -1,11 +1,11 @@
 #include "external_handoff.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -17,42 +17,109 @@ extern char** environ;
 namespace brisvelde {
 namespace {
 
-// The launcher takes the address as a location, not an option: a serialized
-// URL starts with its scheme, an ASCII letter, so it can never look like one.
-bool starts_like_an_option(std::string_view text) { return text.empty() || !std::isalpha(static_cast<unsigned char>(text.front())); }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+class SpawnActions {
+ public:
+  SpawnActions() noexcept : m_ready(posix_spawn_file_actions_init(&m_actions) == 0) {}
+  ~SpawnActions() {
+    if (m_ready) posix_spawn_file_actions_destroy(&m_actions);
+  }
+  SpawnActions(const SpawnActions&) = delete;
+  SpawnActions& operator=(const SpawnActions&) = delete;
+
+  // Standard streams on the null device. Nothing else is inherited: the
+  // launcher starts the browser, which would otherwise keep this process's
+  // descriptors (the web view's sockets among them) for as long as it runs.
+  bool isolate_streams() noexcept {
+    for (int fd = 0; fd <= 2; ++fd) {
+      if (posix_spawn_file_actions_addopen(&m_actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0) != 0) {
+        return false;
+      }
+    }
+    return posix_spawn_file_actions_addclosefrom_np(&m_actions, 3) == 0;
+  }
+  [[nodiscard]] bool ready() const noexcept { return m_ready; }
+  [[nodiscard]] const posix_spawn_file_actions_t* get() const noexcept { return &m_actions; }
+
+ private:
+  posix_spawn_file_actions_t m_actions{};
+  bool m_ready;
+};
+
+class SpawnAttributes {
+ public:
+  SpawnAttributes() noexcept : m_ready(posix_spawnattr_init(&m_attributes) == 0) {}
+  ~SpawnAttributes() {
+    if (m_ready) posix_spawnattr_destroy(&m_attributes);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  // The launcher, and what it starts, begins with the signals of a fresh
+  // process, whatever this one blocks or ignores.
+  bool fresh_signals() noexcept {
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    return posix_spawnattr_setsigmask(&m_attributes, &none) == 0 &&
+           posix_spawnattr_setsigdefault(&m_attributes, &all) == 0 &&
+           posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+  }
+  [[nodiscard]] bool ready() const noexcept { return m_ready; }
+  [[nodiscard]] const posix_spawnattr_t* get() const noexcept { return &m_attributes; }
+
+ private:
+  posix_spawnattr_t m_attributes{};
+  bool m_ready;
+};
+
+std::optional<int> wait_for_exit(pid_t pid) noexcept {
+  int status = 0;
+  pid_t waited = -1;
+  do {
+    waited = waitpid(pid, &status, 0);
+  } while (waited == -1 && errno == EINTR);
+  if (waited != pid || !WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
+}
 
 }  // namespace
 
-void open_externally(std::string_view url_text) noexcept {
-  if (starts_like_an_option(url_text)) return;
+std::optional<int> run_launcher(const char* program, std::string_view url_text) noexcept {
+  // No "--" before the address: the launcher reads a lone "--" as a file
+  // name whenever an option-like argument follows it. An address starting
+  // with a letter needs no marker.
+  if (url_text.empty() || !is_ascii_letter(url_text.front())) return std::nullopt;
   try {
-    std::string program(LAUNCHER_PATH);
     std::string verb = "open";
     std::string argument(url_text);
-    char* argv[] = {program.data(), verb.data(), argument.data(), nullptr};
+    std::string path(program);
+    char* argv[] = {path.data(), verb.data(), argument.data(), nullptr};
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd <= 2; ++fd) {
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    SpawnActions actions;
+    SpawnAttributes attributes;
+    if (!actions.ready() || !attributes.ready() || !actions.isolate_streams() || !attributes.fresh_signals()) {
+      return std::nullopt;
     }
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return;
-    int status = 0;
-    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-    }
+    if (posix_spawn(&pid, path.c_str(), actions.get(), attributes.get(), argv, environ) != 0) return std::nullopt;
+    return wait_for_exit(pid);
   } catch (...) {
-    // Out of memory for the argument list: the hand-off is dropped.
+    // Out of memory for the argument list: nothing was started.
+    return std::nullopt;
   }
 }
+
+void open_externally(std::string_view url_text) noexcept { (void)run_launcher(LAUNCHER_PATH.data(), url_text); }
 
 void hand_off(const url::Url& u) noexcept {
   if (!may_hand_off(u)) return;
   try {
     open_externally(url::href(u));
   } catch (...) {
+    // The address could not be written out: nothing to hand over.
   }
 }
 

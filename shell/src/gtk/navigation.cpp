@@ -18,6 +18,9 @@ bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
   auto target = parse_request_uri(webkit_navigation_action_get_request(action));
   if (!target) return false;
   if (!state.on_navigation) return true;
+  // Every hop of a redirect comes here again. WebKit keeps the gesture of
+  // the navigation that started the chain on each hop, however late the
+  // server answers, so a redirect of the user's click counts as the user's.
   const NavigationRequest request{*target, webkit_navigation_action_is_user_gesture(action) != FALSE,
                                   webkit_navigation_action_is_redirect(action) != FALSE};
   return state.on_navigation(request);
@@ -28,7 +31,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   auto& state = *static_cast<WindowState*>(user_data);
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     // New-window decisions are answered in "create", which sees every
-    // request; responses are left to the web view's own handling.
+    // request (window.open never comes here); responses are left to the
+    // web view's own handling.
     return FALSE;
   }
   bool allowed = false;
@@ -48,6 +52,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 // Every request for a new window ends here; returning no view means no window.
+// WebKit asks only for requests that come from the user's action: a page's
+// own window.open, or a form it submits itself, is blocked before.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer user_data) {
   auto& state = *static_cast<WindowState*>(user_data);
   try {

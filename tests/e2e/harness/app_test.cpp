@@ -128,7 +128,11 @@ void AppInstance::click(const std::string& where, int button, const std::string&
   // (a menu bar), so its top is the window's bottom less its height.
   const int view_top = g.y + g.height - view_height;
   const std::string sx = std::to_string(g.x + x), sy = std::to_string(view_top + y);
-  xdotool({"mousemove", "--sync", sx, sy});
+  // "--sync" waits for the pointer to move, which it never does when it is
+  // there already: xdotool then gives up only after seconds.
+  if (xdotool({"getmouselocation", "--shell"}).find("X=" + sx + "\nY=" + sy + "\n") == std::string::npos) {
+    xdotool({"mousemove", "--sync", sx, sy});
+  }
   if (!modifiers.empty()) xdotool({"keydown", modifiers});
   xdotool({"click", std::to_string(button)});
   if (!modifiers.empty()) xdotool({"keyup", modifiers});

@@ -1,0 +1,146 @@
+// The launcher process: what it is given, what it inherits, and that it is
+// waited for. The test build's launcher is the recording fixture.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "external_handoff.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines_of(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class Launcher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::path(::testing::TempDir()) /
+            ("brisvelde-launcher-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  // A launcher of the test's own: `body` runs in sh with the arguments.
+  std::string script(const std::string& body) {
+    const fs::path path = m_dir / "launcher";
+    std::ofstream(path) << "#!/bin/sh\ncalls='" << (m_dir / "calls").string() << "'\n" << body << '\n';
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+  }
+  std::vector<std::string> calls() const { return lines_of(m_dir / "calls"); }
+  fs::path dir() const { return m_dir; }
+
+ private:
+  fs::path m_dir;
+};
+
+TEST_F(Launcher, GetsOpenAndTheAddressOnTheNullDeviceWithNothingElseInherited) {
+  const std::string program = script(R"sh(
+in=$(readlink /proc/$$/fd/0); out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)
+{
+  printf '%s\n' "$#" "$@" "$in $out $err" "$(pwd)" "$BRISVELDE_UNIT_MARK"
+  sed -n 's/^SigBlk:\t/blocked /p' /proc/$$/status
+  ignored=$(sed -n 's/^SigIgn:\t//p' /proc/$$/status)
+  echo "SIGPIPE ignored $(( (0x$ignored >> (13 - 1)) & 1 ))"
+  [ -e /proc/$$/fd/57 ] && echo 'descriptor 57 inherited'
+} >> "$calls"
+exit 7)sh");
+  // What this process carries that the launcher must not: an open
+  // descriptor, an ignored and a blocked signal. The working folder and the
+  // environment it must inherit.
+  const int opened = open("/dev/zero", O_RDONLY);
+  ASSERT_GE(opened, 0);
+  const int leaked = dup2(opened, 57);
+  close(opened);
+  ASSERT_EQ(leaked, 57);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir());
+  setenv("BRISVELDE_UNIT_MARK", "geërfd", 1);
+  struct sigaction ignore {};
+  struct sigaction old_pipe {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  sigset_t usr2;
+  sigset_t old_mask;
+  sigemptyset(&usr2);
+  sigaddset(&usr2, SIGUSR2);
+  sigprocmask(SIG_BLOCK, &usr2, &old_mask);
+
+  const auto status = brisvelde::run_launcher(program.c_str(), "https://elders.example/a b?q=\"x\"&r='y'#z");
+
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  unsetenv("BRISVELDE_UNIT_MARK");
+  fs::current_path(before);
+  close(leaked);
+
+  EXPECT_EQ(status, 7);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"2", "open", "https://elders.example/a b?q=\"x\"&r='y'#z",
+                                               "/dev/null /dev/null /dev/null", dir().string(), "geërfd",
+                                               "blocked 0000000000000000", "SIGPIPE ignored 0"}));
+}
+
+TEST_F(Launcher, FailuresComeBackAsNoStatusAndNothingStartsForOptionLikeText) {
+  const std::string program = script(R"(printf '%s\n' "$2" >> "$calls"; exit 1)");
+  EXPECT_EQ(brisvelde::run_launcher((dir() / "missing").c_str(), "https://elders.example/"), std::nullopt);
+  EXPECT_EQ(brisvelde::run_launcher(dir().c_str(), "https://elders.example/"), std::nullopt);
+  for (const char* text : {"-x", "--help", "", " https://elders.example/", "/etc/passwd", "\xC3\xA9:x"}) {
+    EXPECT_EQ(brisvelde::run_launcher(program.c_str(), text), std::nullopt) << text;
+  }
+  EXPECT_TRUE(calls().empty());
+  EXPECT_EQ(brisvelde::run_launcher(program.c_str(), "mailto:a@b.nl"), 1);
+  EXPECT_EQ(calls(), std::vector<std::string>{"mailto:a@b.nl"});
+}
+
+TEST_F(Launcher, AWaitInterruptedByASignalIsResumed) {
+  const std::string program = script("sleep 0.4; exit 5");
+  struct sigaction on_alarm {};
+  struct sigaction old_alarm {};
+  on_alarm.sa_handler = [](int) {};
+  on_alarm.sa_flags = 0;  // no SA_RESTART: the wait sees EINTR
+  sigaction(SIGALRM, &on_alarm, &old_alarm);
+  itimerval timer{};
+  timer.it_value.tv_usec = 50'000;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+
+  const auto status = brisvelde::run_launcher(program.c_str(), "https://elders.example/");
+
+  sigaction(SIGALRM, &old_alarm, nullptr);
+  EXPECT_EQ(status, 5);
+}
+
+TEST_F(Launcher, HandOffRunsTheBuildsLauncherForWebMailAndPhoneAddressesOnly) {
+  const fs::path record = dir() / "launches";
+  setenv("BRISVELDE_TEST_LAUNCHES", record.c_str(), 1);
+  for (const char* address : {"https://elders.example/pad?q=1#deel", "file:///etc/passwd", "steam://run/1",
+                              "http://localhost/", "mailto:info@brisvelde.nl", "tel:+31201234567",
+                              "brisvelde-asset://app/index.html"}) {
+    brisvelde::hand_off(*url::parse(address));
+  }
+  brisvelde::open_externally("--help");
+  unsetenv("BRISVELDE_TEST_LAUNCHES");
+  // Each call had finished, its line written, before the next began.
+  EXPECT_EQ(lines_of(record), (std::vector<std::string>{"open https://elders.example/pad?q=1#deel",
+                                                        "open http://localhost/", "open mailto:info@brisvelde.nl",
+                                                        "open tel:+31201234567"}));
+}
+
+}  // namespace
