@@ -243,6 +243,25 @@ TEST_F(Offline, TheSitesOwnErrorPagesStay) {
   }
 }
 
+TEST_F(Offline, AFrameThatCannotBeFetchedLeavesItsPage) {
+  server().route("/kapot", [](const Request&) {
+    Response reset;
+    reset.reset_connection = true;
+    return reset;
+  });
+  server().page("/", html_page("", R"(<iframe id="frame" src="/kapot"></iframe><script>
+    const id = String(Math.random()).slice(2);
+    setTimeout(() => report('framed', id), 2000);
+    report('framed-page', id);</script>)"));
+  auto app = start_app();
+  const auto id = server().wait_report("framed-page");
+  ASSERT_TRUE(id) << app->output();
+  ASSERT_TRUE(eventually([&] { return server().was_requested("/kapot"); }));
+  // Still the same document well after its frame failed.
+  EXPECT_EQ(server().wait_report("framed"), id);
+  EXPECT_FALSE(offline_page_on_screen());
+}
+
 TEST_F(Offline, ARefusedNavigationKeepsThePageAndShowsNoOfflinePage) {
   struct Case {
     std::string target;
