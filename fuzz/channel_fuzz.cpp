@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string& command = message->command;
-  if (command.empty() || command.size() > shell::MAX_COMMAND_NAME_BYTES) fail("command name out of bounds", text, command);
+  if (command.empty() || command.size() > shell::MAX_COMMAND_NAME_BYTES)
+    fail("command name out of bounds", text, command);
   for (const char c : command) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) fail("control byte in a command name", text, command);

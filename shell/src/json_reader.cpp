@@ -180,17 +180,12 @@ class Reader {
   bool read_escape(std::string& out) {
     if (at_end()) return false;
     const char c = m_text[m_pos++];
-    switch (c) {
-      case '"': out += '"'; return true;
-      case '\\': out += '\\'; return true;
-      case '/': out += '/'; return true;
-      case 'b': out += '\b'; return true;
-      case 'f': out += '\f'; return true;
-      case 'n': out += '\n'; return true;
-      case 'r': out += '\r'; return true;
-      case 't': out += '\t'; return true;
-      case 'u': break;
-      default: return false;
+    if (c != 'u') {
+      constexpr std::string_view letters = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
+      const auto at = letters.find(c);
+      if (at == std::string_view::npos) return false;
+      out += meanings[at];
+      return true;
     }
     std::uint32_t cp = 0;
     if (!read_hex4(cp)) return false;

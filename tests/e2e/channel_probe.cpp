@@ -91,10 +91,9 @@ std::expected<void, std::string> open_probe_window(const shell::AppHandle& app) 
   if (p.urls.empty()) return std::unexpected(std::string("no addresses to load"));
   auto start = url::parse(p.urls[p.next++]);
   if (!start) return std::unexpected("'" + p.urls.front() + "' does not parse");
-  auto window = shell::build_window(app, shell::WindowSpec{.label = "main",
-                                                           .start_url = std::move(*start),
-                                                           .title = "probe",
-                                                           .inner_size = {800, 600}});
+  auto window = shell::build_window(
+      app,
+      shell::WindowSpec{.label = "main", .start_url = std::move(*start), .title = "probe", .inner_size = {800, 600}});
   if (!window) return std::unexpected(window.error());
   auto view = window->web_view();
   if (!view) return std::unexpected(std::string("the probe window has no web view"));

@@ -1,11 +1,11 @@
 // Matching page requests against grants, with tables of our own making: the
 // app's own table is empty, so only these show that a grant can hold at all.
+#include "shell/grants.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "shell/grants.hpp"
 
 namespace {
 

@@ -37,8 +37,7 @@ TEST(Permissions, TheCatalogueHoldsTheLinkHandOffAreaAndNamesOnlyItsCommands) {
     }
   }
   for (const std::string& id : area->second.default_set) {
-    EXPECT_TRUE(std::ranges::any_of(area->second.permissions, [&](const auto& p) { return p.identifier == id; }))
-        << id;
+    EXPECT_TRUE(std::ranges::any_of(area->second.permissions, [&](const auto& p) { return p.identifier == id; })) << id;
   }
 }
 
@@ -53,7 +52,8 @@ TEST(Permissions, TheLinkScriptAsksForTheCatalogedCommandAndIsRefused) {
   ASSERT_TRUE(context.has_value()) << context.error();
   const shell::ShellContext view = brisvelde::shell_context(*context);
   ASSERT_EQ(view.grants, &context->grants);
-  for (const std::string_view page : {std::string_view(brisvelde::HOME_URL), std::string_view("brisvelde-asset://app/")}) {
+  for (const std::string_view page :
+       {std::string_view(brisvelde::HOME_URL), std::string_view("brisvelde-asset://app/")}) {
     EXPECT_EQ(shell::refuse_command(command, {"main", "main", page}, *view.grants).message,
               "Command plugin:link-handoff|open not allowed by ACL")
         << page;

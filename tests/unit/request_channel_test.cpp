@@ -1,12 +1,12 @@
 // Decoding what the request channel's page side sends, and the answers.
+#include "shell/request_channel.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "shell/request_channel.hpp"
 
 namespace {
 

@@ -41,10 +41,10 @@ struct ChannelMessage {
 };
 
 enum class MessageError {
-  too_large,          // longer than MAX_MESSAGE_BYTES
-  not_json,           // not one well-formed JSON value, or nested too deep
-  wrong_shape,        // a member missing, of the wrong type, or unknown
-  bad_command_name,   // empty, too long, or with control characters
+  too_large,         // longer than MAX_MESSAGE_BYTES
+  not_json,          // not one well-formed JSON value, or nested too deep
+  wrong_shape,       // a member missing, of the wrong type, or unknown
+  bad_command_name,  // empty, too long, or with control characters
 };
 
 // The request, or why there is none. (A variant rather than std::expected:

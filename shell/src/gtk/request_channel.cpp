@@ -31,7 +31,8 @@ namespace {
 constexpr char kWorld[] = "brisvelde-shell";
 constexpr char kHandler[] = "channel";
 
-using UserScript = std::unique_ptr<WebKitUserScript, decltype([](WebKitUserScript* s) { webkit_user_script_unref(s); })>;
+using UserScript =
+    std::unique_ptr<WebKitUserScript, decltype([](WebKitUserScript* s) { webkit_user_script_unref(s); })>;
 
 struct Endpoint {
   std::string window_label;
@@ -63,14 +64,14 @@ void install_request_channel(WebKitUserContentManager* manager, const GrantTable
                              std::string_view window_label) {
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandler, kWorld);
   auto endpoint = std::make_unique<Endpoint>(Endpoint{std::string(window_label), grants ? grants : &nothing_granted()});
-  g_signal_connect_data(manager, (std::string("script-message-with-reply-received::") + kHandler).c_str(),
-                        G_CALLBACK(on_message), endpoint.release(),
-                        [](gpointer data, GClosure*) { delete static_cast<Endpoint*>(data); }, G_CONNECT_DEFAULT);
+  g_signal_connect_data(
+      manager, (std::string("script-message-with-reply-received::") + kHandler).c_str(), G_CALLBACK(on_message),
+      endpoint.release(), [](gpointer data, GClosure*) { delete static_cast<Endpoint*>(data); }, G_CONNECT_DEFAULT);
 
   const std::string source(REQUEST_CHANNEL_SCRIPT);
   const UserScript script(webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld,
-                                                           nullptr, nullptr));
+                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr,
+                                                           nullptr));
   webkit_user_content_manager_add_script(manager, script.get());
 }
 
