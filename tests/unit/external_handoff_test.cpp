@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +127,57 @@ TEST_F(Launcher, AWaitInterruptedByASignalIsResumed) {
 
   sigaction(SIGALRM, &old_alarm, nullptr);
   EXPECT_EQ(status, 5);
+}
+
+// The shipped build's launcher against a stand-in default browser of this
+// test's own: the address arrives unchanged, and the launcher is back while
+// the browser still runs.
+TEST_F(Launcher, GioHandsTheAddressToTheDefaultHandlerWithoutWaitingForIt) {
+  const fs::path data = dir() / "data";
+  const fs::path config = dir() / "config";
+  fs::create_directories(data / "applications");
+  fs::create_directories(config);
+  const std::string browser = script(R"sh(
+printf 'got %s\n' "$@" >> "$calls"
+for i in $(seq 200); do
+  [ -e "$calls.release" ] && { echo done >> "$calls"; exit 0; }
+  sleep 0.05
+done
+echo 'never released' >> "$calls")sh");
+  std::ofstream(data / "applications" / "stand-in.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" << browser
+      << " %u\nMimeType=x-scheme-handler/https;\n";
+  std::ofstream(config / "mimeapps.list") << "[Default Applications]\nx-scheme-handler/https=stand-in.desktop\n";
+  const std::map<std::string, std::string> desktop = {{"XDG_DATA_HOME", data.string()},
+                                                      {"XDG_CONFIG_HOME", config.string()},
+                                                      {"XDG_DATA_DIRS", (dir() / "none").string()},
+                                                      {"XDG_CURRENT_DESKTOP", ""},
+                                                      {"DBUS_SESSION_BUS_ADDRESS", ""}};
+  std::map<std::string, std::optional<std::string>> saved;
+  for (const auto& [name, value] : desktop) {
+    const char* old = std::getenv(name.c_str());
+    saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  const std::string address = "https://elders.example/pad?a=1&b='x y'#deel";
+  const auto status = brisvelde::run_launcher("/usr/bin/gio", address);
+
+  for (const auto& [name, value] : saved) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  EXPECT_EQ(status, 0);
+  const auto arrived = [&] { return calls().size() >= 1; };
+  for (int i = 0; i < 200 && !arrived(); ++i) usleep(50'000);
+  EXPECT_EQ(calls(), std::vector<std::string>{"got " + address});
+  std::ofstream(dir() / "calls.release") << "";
+  const auto finished = [&] { return calls().size() >= 2; };
+  for (int i = 0; i < 200 && !finished(); ++i) usleep(50'000);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"got " + address, "done"}));
 }
 
 TEST_F(Launcher, HandOffRunsTheBuildsLauncherForWebMailAndPhoneAddressesOnly) {
