@@ -4,10 +4,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -127,6 +130,50 @@ TEST_F(Launcher, AWaitInterruptedByASignalIsResumed) {
 
   sigaction(SIGALRM, &old_alarm, nullptr);
   EXPECT_EQ(status, 5);
+}
+
+// Reads the state letter of process `pid` from /proc; nothing once it is gone.
+std::optional<char> process_state(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return std::nullopt;
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos || close + 2 >= stat.size()) return std::nullopt;
+  return stat[close + 2];
+}
+
+TEST_F(Launcher, OneSlowerThanUsualIsWaitedForButOneThatHangsIsKilledWithWhatItStartedAndReaped) {
+  const std::string slow = script("sleep 0.3; exit 3");
+  EXPECT_EQ(brisvelde::run_launcher(slow.c_str(), "https://elders.example/", std::chrono::seconds(20)), 3);
+
+  // A launcher that starts a helper of its own and never exits.
+  const std::string hanging = script(R"sh(
+sleep 3600 &
+echo "$$ $!" >> "$calls"
+exec sleep 3600)sh");
+  const auto started = std::chrono::steady_clock::now();
+  const auto status = brisvelde::run_launcher(hanging.c_str(), "https://elders.example/", std::chrono::milliseconds(300));
+  const auto waited = std::chrono::steady_clock::now() - started;
+
+  EXPECT_EQ(status, std::nullopt);
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  ASSERT_EQ(calls().size(), 1u);
+  pid_t launcher = 0;
+  pid_t helper = 0;
+  std::istringstream(calls().front()) >> launcher >> helper;
+  ASSERT_GT(launcher, 0);
+  ASSERT_GT(helper, 0);
+  // The launcher was reaped: it is no child of this process any more.
+  EXPECT_EQ(waitpid(launcher, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_EQ(process_state(launcher), std::nullopt);
+  // Its helper was killed with it. Its new parent reaps it, in its own time.
+  const auto ended = [&] {
+    const auto state = process_state(helper);
+    return !state || *state == 'Z' || *state == 'X';
+  };
+  for (int i = 0; i < 200 && !ended(); ++i) usleep(50'000);
+  EXPECT_TRUE(ended()) << "state " << process_state(helper).value_or('-');
 }
 
 // The shipped build's launcher against a stand-in default browser of this
