@@ -4,6 +4,9 @@
 
 #include "app_state.hpp"
 #include "asset_scheme.hpp"
+#include "inspector_guard.hpp"
+#include "menu.hpp"
+#include "menu_actions.hpp"
 #include "network_session.hpp"
 #include "shell/failure_report.hpp"
 #include "shell/window.hpp"
@@ -35,6 +38,15 @@ void run_setup_step(AppState& state) {
     state.exit_status = 101;
     g_application_quit(G_APPLICATION(state.application.get()));
   }
+}
+
+// Before any window: the default menu (windows show it), what its items do,
+// and the guard that keeps the toolkit's inspector shut in every window.
+void on_startup(GtkApplication* application, gpointer) {
+  install_application_actions(application);
+  auto menu = build_default_menu(app_state(application).view.name);
+  gtk_application_set_menubar(application, menu.get());
+  block_toolkit_inspector();
 }
 
 // "activate" comes once when the loop is ready, and again whenever the
@@ -100,6 +112,7 @@ std::expected<App, std::string> AppBuilder::build_with(std::shared_ptr<const voi
   if (view.assets) register_asset_scheme(state->web_context.get(), *view.assets);
 
   g_object_set_data(G_OBJECT(state->application.get()), kStateKey, state.get());
+  g_signal_connect(state->application.get(), "startup", G_CALLBACK(on_startup), nullptr);
   g_signal_connect(state->application.get(), "activate", G_CALLBACK(on_activate), nullptr);
   return App{std::move(state)};
 }

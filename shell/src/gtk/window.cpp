@@ -3,7 +3,11 @@
 
 #include "app_state.hpp"
 #include "content_protection.hpp"
+#include "drop_guard.hpp"
+#include "keys.hpp"
 #include "load_failure.hpp"
+#include "menu.hpp"
+#include "menu_actions.hpp"
 #include "navigation.hpp"
 #include "shell/window.hpp"
 #include "web_view.hpp"
@@ -66,11 +70,17 @@ std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowS
   auto* window = GTK_WINDOW(gtk_application_window_new(app.native()));
   gtk_window_set_title(window, spec.title.c_str());
   gtk_window_set_default_size(window, to_pixels(spec.inner_size.width), to_pixels(spec.inner_size.height));
+  // The menu bar is part of the content area: the inner size and its minimum
+  // hold for the menu bar and the web view together.
+  GtkWidget* content = with_menu_bar(GTK_APPLICATION_WINDOW(window), GTK_WIDGET(view));
   if (spec.min_inner_size) {
-    gtk_widget_set_size_request(GTK_WIDGET(view), to_pixels(spec.min_inner_size->width),
+    gtk_widget_set_size_request(content, to_pixels(spec.min_inner_size->width),
                                 to_pixels(spec.min_inner_size->height));
   }
-  gtk_window_set_child(window, GTK_WIDGET(view));
+  gtk_window_set_child(window, content);
+  install_window_actions(GTK_APPLICATION_WINDOW(window));
+  install_menu_keys(window);
+  guard_drops(window, GTK_WIDGET(view));
   set_window_icon(window, app_st.view.window_icon);
   if (spec.content_protected) state->content_protection_active = apply_content_protection(window);
 

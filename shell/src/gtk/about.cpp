@@ -1,0 +1,35 @@
+#include "about.hpp"
+
+#include <string>
+
+namespace shell {
+namespace {
+
+constexpr char kDialogKey[] = "brisvelde-about-dialog";
+
+void forget_dialog(GtkWindow* parent) { g_object_set_data(G_OBJECT(parent), kDialogKey, nullptr); }
+
+}  // namespace
+
+void show_about_dialog(GtkWindow* parent, std::string_view name, std::string_view version) {
+  auto* dialog = parent ? static_cast<GtkWindow*>(g_object_get_data(G_OBJECT(parent), kDialogKey)) : nullptr;
+  if (!dialog) {
+    const std::string name_text(name), version_text(version);
+    // A toplevel is owned by the toolkit until it is destroyed, not by us.
+    dialog = GTK_WINDOW(g_object_new(GTK_TYPE_ABOUT_DIALOG,           //
+                                     "program-name", name_text.c_str(),  //
+                                     "version", version_text.c_str(),    //
+                                     "modal", TRUE,                      //
+                                     "hide-on-close", TRUE,              //
+                                     nullptr));
+    if (parent) {
+      gtk_window_set_transient_for(dialog, parent);
+      gtk_window_set_destroy_with_parent(dialog, TRUE);
+      g_object_set_data(G_OBJECT(parent), kDialogKey, dialog);
+      g_signal_connect_object(dialog, "destroy", G_CALLBACK(forget_dialog), parent, G_CONNECT_SWAPPED);
+    }
+  }
+  gtk_window_present(dialog);
+}
+
+}  // namespace shell
