@@ -1,0 +1,69 @@
+#include "processes.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Stat {
+  char state = '?';
+  pid_t parent = 0;
+};
+
+// The command name in /proc/<pid>/stat may hold spaces and parentheses, so
+// the fields after it are found from its last ")".
+std::optional<Stat> read_stat(const fs::path& dir) {
+  std::ifstream in(dir / "stat");
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  const auto close = line.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  Stat stat;
+  std::istringstream rest(line.substr(close + 1));
+  if (!(rest >> stat.state >> stat.parent)) return std::nullopt;
+  return stat;
+}
+
+std::string command_line(const fs::path& dir) {
+  std::ifstream in(dir / "cmdline", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return text;
+}
+
+}  // namespace
+
+std::vector<ProcessInfo> children_of(pid_t parent) {
+  std::vector<ProcessInfo> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    const auto stat = read_stat(entry.path());
+    if (!stat || stat->parent != parent) continue;
+    out.push_back({static_cast<pid_t>(std::stol(name)), stat->state, command_line(entry.path())});
+  }
+  return out;
+}
+
+std::vector<ProcessInfo> zombie_children(pid_t parent) {
+  auto children = children_of(parent);
+  std::erase_if(children, [](const ProcessInfo& p) { return p.state != 'Z'; });
+  return children;
+}
+
+std::optional<std::size_t> resident_kib(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("VmRSS:")) return static_cast<std::size_t>(std::stoul(line.substr(6)));
+  }
+  return std::nullopt;
+}
+
+}  // namespace e2e

@@ -1,0 +1,29 @@
+// What /proc tells about a process under test: its children, their states,
+// and its memory.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ProcessInfo {
+  pid_t pid = 0;
+  char state = '?';     // R, S, D, Z, ...
+  std::string command;  // the arguments, separated by spaces
+};
+
+// The processes whose parent is `parent` right now.
+std::vector<ProcessInfo> children_of(pid_t parent);
+
+// Children of `parent` that have exited and were never reaped.
+std::vector<ProcessInfo> zombie_children(pid_t parent);
+
+// The resident memory of `pid` in KiB (VmRSS), or nothing once it is gone.
+std::optional<std::size_t> resident_kib(pid_t pid);
+
+}  // namespace e2e
