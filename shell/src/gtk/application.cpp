@@ -8,6 +8,7 @@
 #include "menu.hpp"
 #include "menu_actions.hpp"
 #include "network_session.hpp"
+#include "rendering.hpp"
 #include "shell/failure_report.hpp"
 #include "shell/window.hpp"
 
@@ -90,6 +91,7 @@ AppBuilder& AppBuilder::set_setup(SetupStep step) {
 }
 
 std::expected<App, std::string> AppBuilder::build_with(std::shared_ptr<const void> context, ShellContext view) && {
+  choose_toolkit_renderer();
   if (!gtk_init_check()) {
     return std::unexpected(std::string("no display to open windows on (neither WAYLAND_DISPLAY nor DISPLAY reachable)"));
   }

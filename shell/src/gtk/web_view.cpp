@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "rendering.hpp"
 #include "request_channel.hpp"
 
 namespace shell {
@@ -21,6 +22,11 @@ GRef<WebKitSettings> default_settings() {
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
   webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  // With no GPU, WebKit's compositing would run on a software OpenGL; drawing
+  // the page on the CPU is lighter and no slower.
+  if (!has_gpu_render_node()) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return settings;
 }
 
