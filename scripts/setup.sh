@@ -15,6 +15,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # tests: reading the clipboard, and a session bus of their own for the one-instance check
   xclip dbus
+  # tests: a user database of their own (downloads without HOME)
+  libnss-wrapper
 )
 
 missing=()

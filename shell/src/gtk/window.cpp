@@ -3,6 +3,7 @@
 
 #include "app_state.hpp"
 #include "content_protection.hpp"
+#include "downloads.hpp"
 #include "drop_guard.hpp"
 #include "keys.hpp"
 #include "load_failure.hpp"
@@ -84,6 +85,8 @@ std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowS
   set_window_icon(window, app_st.view.window_icon);
   if (spec.content_protected) state->content_protection_active = apply_content_protection(window);
 
+  // Download links are answered before the navigation hook could see them.
+  connect_download_hooks(view, *state);
   connect_navigation_hooks(view, state.get());
   if (*offline_page) show_offline_page_on_network_failure(view, std::move(**offline_page));
   attach_window_state(window, std::move(state));

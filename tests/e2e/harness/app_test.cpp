@@ -190,7 +190,10 @@ std::unique_ptr<AppInstance> AppTest::start_app(AppOptions options) {
   };
   for (const auto& [k, v] : options.env) env[k] = v;
   const std::string binary = options.binary.empty() ? std::string(BRISVELDE_TEST_APP) : options.binary;
-  auto process = Process::spawn({binary}, env, log);
+  std::vector<std::string> argv = {binary};
+  // env changes folder and then becomes the app, so the process stays the app's.
+  if (options.cwd) argv = {"/usr/bin/env", "--chdir=" + options.cwd->string(), binary};
+  auto process = Process::spawn(argv, env, log);
   return std::make_unique<AppInstance>(std::move(process), log, launches, x11());
 }
 

@@ -55,6 +55,7 @@ struct AppOptions {
   std::map<std::string, std::string> env;  // added to, or (empty value) removed from, the app's environment
   std::optional<std::filesystem::path> home;  // reuse a home folder, e.g. across restarts
   std::string binary;                         // another build of the app; default the test build
+  std::optional<std::filesystem::path> cwd;   // the app's working folder; default the test's own
 };
 
 class AppTest : public ::testing::Test {
