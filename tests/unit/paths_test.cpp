@@ -2,6 +2,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -24,9 +25,10 @@ std::optional<fs::path> user_database_home() {
 class PathService : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = fs::temp_directory_path() /
-            ("brisvelde-paths-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Parameterised names hold a "/", which must not make a nested folder.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    m_dir = fs::temp_directory_path() / ("brisvelde-paths-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(m_dir);
     fs::create_directories(home() / ".config");
     fs::create_directories(config());
