@@ -67,6 +67,27 @@ void reset(SoupServerMessage* msg) {
   g_socket_close(kept.get(), nullptr);
 }
 
+// Writes `bytes` on the message's connection, taken from the server, and
+// closes it after `stall`. The connection waits on the server's own thread,
+// which goes on serving other requests meanwhile.
+void send_raw(SoupServerMessage* msg, const std::string& bytes, std::chrono::milliseconds stall) {
+  auto stream = GRef<GIOStream>::adopt(soup_server_message_steal_connection(msg));
+  if (!stream) return;
+  (void)g_output_stream_write_all(g_io_stream_get_output_stream(stream.get()), bytes.data(), bytes.size(), nullptr,
+                                  nullptr, nullptr);
+  (void)g_output_stream_flush(g_io_stream_get_output_stream(stream.get()), nullptr, nullptr);
+  using Source = std::unique_ptr<GSource, decltype([](GSource* s) { g_source_unref(s); })>;
+  const Source later(g_timeout_source_new(static_cast<guint>(stall.count())));
+  g_source_set_callback(
+      later.get(),
+      [](gpointer data) -> gboolean {
+        g_io_stream_close(static_cast<GRef<GIOStream>*>(data)->get(), nullptr, nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      new GRef<GIOStream>(std::move(stream)), [](gpointer data) { delete static_cast<GRef<GIOStream>*>(data); });
+  g_source_attach(later.get(), g_main_context_get_thread_default());
+}
+
 void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer user_data) {
   auto& impl = *static_cast<HttpsServer::Impl*>(user_data);
   const Request request = to_request(msg);
@@ -86,6 +107,10 @@ void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpoin
   Response response = handler ? handler(request) : Response{404, "text/plain", "not found", {}, false};
   if (response.reset_connection) {
     reset(msg);
+    return;
+  }
+  if (response.raw) {
+    send_raw(msg, *response.raw, response.stall);
     return;
   }
   soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);

@@ -33,6 +33,13 @@ struct Response {
   // Instead of answering, reset the TCP connection (an RST, no TLS close),
   // as a failing network or server would.
   bool reset_connection = false;
+  // Instead of answering, write these bytes as they are (inside TLS: no
+  // status line, headers or framing unless they hold them), as a broken or
+  // hostile server would ...
+  std::optional<std::string> raw;
+  // ... then keep the connection open, sending nothing more, for this long
+  // before closing it: a server that stalls in the middle of its answer.
+  std::chrono::milliseconds stall{0};
 };
 
 using Handler = std::function<Response(const Request&)>;
