@@ -307,25 +307,32 @@ TEST_F(Downloads, WithoutHomeTheFolderComesFromTheUserDatabase) {
   }
 }
 
-TEST_F(Downloads, NothingIsShownWhenADownloadCannotBeSaved) {
+TEST_F(Downloads, NothingIsShownWhenADownloadFails) {
   // The folder cannot be made: a file is in the way.
   std::ofstream(home() / "Binnengehaald") << "een bestand, geen map";
   serve("/bijlage.txt", file("text/plain", "nergens", "attachment"));
-  server().page("/", page({{"bijlage", "href='/bijlage.txt'"}, {"link", "download href='/bijlage.txt'"}}));
+  // And one the network fails.
+  Response broken;
+  broken.reset_connection = true;
+  serve("/kapot.txt", broken);
+  server().page("/", page({{"bijlage", "href='/bijlage.txt'"},
+                           {"link", "download href='/bijlage.txt'"},
+                           {"kapot", "download href='/kapot.txt'"}}));
   auto app = start();
   const auto token = wait_page(*app);
   ASSERT_TRUE(token) << app->output();
 
-  for (const char* id : {"bijlage", "link"}) {
-    const auto requests = std::ranges::count(server().requested_paths(), std::string("/bijlage.txt"));
+  const std::pair<std::string, std::string> clicks[] = {
+      {"bijlage", "/bijlage.txt"}, {"link", "/bijlage.txt"}, {"kapot", "/kapot.txt"}};
+  for (const auto& [id, path] : clicks) {
+    const auto requests = std::ranges::count(server().requested_paths(), path);
     click(*app, id);
-    EXPECT_TRUE(eventually([&] {
-      return std::ranges::count(server().requested_paths(), std::string("/bijlage.txt")) > requests;
-    })) << id;
+    EXPECT_TRUE(eventually([&] { return std::ranges::count(server().requested_paths(), path) > requests; })) << id;
   }
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(read(home() / "Binnengehaald"), "een bestand, geen map");
   EXPECT_FALSE(fs::exists(home() / "bijlage.txt"));
+  EXPECT_FALSE(fs::exists(home() / "kapot.txt"));
   expect_page_kept(*app, *token);
   EXPECT_TRUE(app->launches().empty());
 }
