@@ -9,7 +9,7 @@
 # build-fuzz/TARGET/corpus/ between runs.
 set -euo pipefail
 
-usage() { echo "usage: $0 TARGET SECONDS  (targets: url_fuzz, channel_fuzz, download_names_fuzz)" >&2; exit 2; }
+usage() { echo "usage: $0 TARGET SECONDS  (targets: url_fuzz, channel_fuzz, asset_resolution_fuzz, download_names_fuzz)" >&2; exit 2; }
 [[ $# -eq 2 ]] || usage
 target=$1
 seconds=$2
@@ -28,6 +28,11 @@ case $target in
     sources=("$root"/shell/src/{json_reader,request_channel_rules,grants}.cpp "$root"/url/src/*.cpp)
     flags=(-I"$root/shell/include" -I"$root/shell/src" -I"$root/url/include" -I"$root/url/src")
     read -r -a libs <<<"$(pkg-config --libs icu-uc)"
+    ;;
+  asset_resolution_fuzz)
+    sources=("$root"/shell/src/{asset_resolution,embedded_assets}.cpp)
+    flags=(-I"$root/shell/include")
+    read -r -a libs <<<"$(pkg-config --libs libbrotlidec)"
     ;;
   download_names_fuzz)
     sources=("$root"/shell/src/download_names.cpp)
