@@ -97,7 +97,7 @@ TEST_F(HostileServer, APageThatStallsStaysResponsiveAndWhenCutShortGivesWayToThe
 
 TEST_F(HostileServer, GarbageInsteadOfHttpLeavesTheWebViewsOwnErrorPage) {
   const std::string garbage[] = {
-      std::string("\x00\xff\x13garbage\r\n\r\n\x7f\x80 meer", 24),
+      std::string("\x00\xff\x13garbage\r\n\r\n\x7f\x80 meer", 21),
       "HTTP/1.1 99999999999 Wat\r\n\r\n",
       "SSH-2.0-OpenSSH_9.2\r\n",
   };
