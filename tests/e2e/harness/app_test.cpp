@@ -12,6 +12,15 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+// This compiler's leak checker cannot read the thread-local storage of
+// modules loaded at run time (GIO's TLS backend, used by the test server's
+// thread) and crashes at exit. The test process is left unchecked; the
+// programs it starts, the app first of all, are checked as usual, and
+// TearDown reads what they found.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 namespace e2e {
 namespace fs = std::filesystem;
 
@@ -92,6 +101,18 @@ std::string xdotool(const std::vector<std::string>& args) {
 AppInstance::AppInstance(Process process, fs::path log, fs::path launches, X11& x11)
     : m_process(std::move(process)), m_log(std::move(log)), m_launches(std::move(launches)), m_x11(x11) {}
 
+AppInstance::~AppInstance() {
+#if defined(__SANITIZE_ADDRESS__)
+  // A killed process reports no leaks; one whose window closes exits
+  // normally, and its leak check writes what it found into the log, which
+  // the test's TearDown reads.
+  if (running()) {
+    if (const auto shown = windows(); !shown.empty()) m_x11.request_close(shown.front());
+    (void)wait_exit(30s);
+  }
+#endif
+}
+
 std::vector<unsigned long> AppInstance::windows() { return m_x11.windows_of(pid()); }
 
 std::optional<unsigned long> AppInstance::wait_window(std::chrono::milliseconds timeout) {
@@ -160,6 +181,21 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
+  // What the sanitizers found in any program the test started; the test's
+  // own process reports on its own.
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(m_scratch, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("app-") || !name.ends_with(".log")) continue;
+    const std::string log = read_file(entry.path());
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "LeakSanitizer has encountered",
+                             "runtime error:"}) {
+      if (const auto at = log.find(mark); at != std::string::npos) {
+        ADD_FAILURE() << name << ": " << log.substr(at > 200 ? at - 200 : 0, 4000);
+        break;
+      }
+    }
+  }
   if (!HasFailure()) fs::remove_all(m_scratch);
 }
 

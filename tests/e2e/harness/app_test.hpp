@@ -24,6 +24,11 @@ using namespace std::chrono_literals;
 class AppInstance {
  public:
   AppInstance(Process process, std::filesystem::path log, std::filesystem::path launches, X11& x11);
+  // Ends the app if it still runs: killed, or in a sanitizer build closed as
+  // a user would, so that its leak check runs.
+  ~AppInstance();
+  AppInstance(const AppInstance&) = delete;
+  AppInstance& operator=(const AppInstance&) = delete;
 
   [[nodiscard]] pid_t pid() const { return m_process.pid(); }
   // The app's main window, once it is mapped.
