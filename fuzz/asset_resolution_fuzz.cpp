@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/asset_resolution.hpp"
+#include "core/asset_resolution.hpp"
 #include "shell/embedded_assets.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/download_names.hpp"
+#include "core/download_names.hpp"
 
 namespace {
 

@@ -17,39 +17,21 @@ seconds=$2
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 case $target in
-  url_fuzz)
-    sources=("$root"/url/src/*.cpp)
-    flags=(-I"$root/url/include" -I"$root/url/src")
-    read -r -a libs <<<"$(pkg-config --libs icu-uc)"
-    ;;
-  channel_fuzz)
-    # The request channel's reader and answer; grant matching parses page
-    # addresses, hence the URL parser.
-    sources=("$root"/shell/src/{json_reader,request_channel_rules,grants}.cpp "$root"/url/src/*.cpp)
-    flags=(-I"$root/shell/include" -I"$root/shell/src" -I"$root/url/include" -I"$root/url/src")
-    read -r -a libs <<<"$(pkg-config --libs icu-uc)"
-    ;;
-  asset_resolution_fuzz)
-    sources=("$root"/shell/src/{asset_resolution,embedded_assets}.cpp)
-    flags=(-I"$root/shell/include")
-    read -r -a libs <<<"$(pkg-config --libs libbrotlidec)"
-    ;;
-  download_names_fuzz)
-    sources=("$root"/shell/src/download_names.cpp)
-    flags=(-I"$root/shell/include")
-    libs=()
-    ;;
+  url_fuzz | channel_fuzz | asset_resolution_fuzz | download_names_fuzz) ;;
   *) usage ;;
 esac
 
-cxx=${CXX_FUZZ:-clang++-14}
 out=$root/build-fuzz/$target
 mkdir -p "$out/corpus" "$out/artifacts"
 
-echo "building $target with $cxx"
-"$cxx" -std=c++2b -O1 -g -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  "${flags[@]}" "$root/fuzz/$target.cpp" "${sources[@]}" "${libs[@]}" -o "$out/$target"
+# CMake knows what each target is made of (fuzz/CMakeLists.txt); the fuzz
+# preset builds it with clang, libFuzzer and the sanitizers. CXX_FUZZ picks
+# another clang.
+echo "building $target"
+cxx=${CXX_FUZZ:-clang++-14}
+cmake --preset fuzz -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="${cxx/clang++/clang}" >/dev/null
+cmake --build --preset fuzz --target "$target"
+binary=$root/build-fuzz/cmake/fuzz/$target
 
 # The conformance inputs make good seeds when the shared data is there.
 wpt=$root/../shared/wpt/urltestdata.json
@@ -68,6 +50,6 @@ dict=()
 
 echo "running $target for $seconds s"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-  "$out/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$out/artifacts/" "${dict[@]}" \
   "$out/corpus" "$root/fuzz/seeds/$target"

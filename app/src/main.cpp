@@ -1,3 +1,3 @@
 #include "run.hpp"
 
-int main() { brisvelde::run(); }
+int main() { return brisvelde::run(); }

@@ -5,7 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
 
 namespace {
 

@@ -24,7 +24,8 @@
 
 #include "app_context.hpp"
 #include "shell/app.hpp"
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
+#include "toolkit/native.hpp"
 #include "shell/window.hpp"
 #include "test_seams.hpp"
 #include "web_assets.hpp"
@@ -157,9 +158,9 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, 
   return FALSE;
 }
 
-std::expected<void, std::string> open_probe_window(const shell::AppHandle& app) {
+shell::Result<void> open_probe_window(const shell::AppHandle& app) {
   Probe& p = probe();
-  p.application = GRef<GtkApplication>::retain(app.native());
+  p.application = GRef<GtkApplication>::retain(shell::NativeAccess::application(app));
   auto start = url::parse("about:blank");
   if (!start) return std::unexpected(std::string("about:blank does not parse"));
   auto window = shell::build_window(app, shell::WindowSpec{
@@ -172,7 +173,7 @@ std::expected<void, std::string> open_probe_window(const shell::AppHandle& app) 
   if (!window) return std::unexpected(window.error());
   auto view = window->web_view();
   if (!view) return std::unexpected(std::string("the probe window has no web view"));
-  p.view = view->native();
+  p.view = shell::NativeAccess::web_view(*view);
   // Connected after the shell's own handler, so a failure the shell answers
   // with its own page does not reach this one.
   g_signal_connect(p.view, "load-failed", G_CALLBACK(on_load_failed), nullptr);
@@ -194,17 +195,17 @@ int main() {
 
   auto context = brisvelde::build_app_context(shell::EmbeddedAssets{brisvelde::generated::web_assets});
   if (!context) {
-    std::fprintf(stderr, "probe: %s\n", context.error().c_str());
+    std::fprintf(stderr, "probe: %s\n", context.error().message.c_str());
     return 1;
   }
   auto builder = shell::AppBuilder::with_defaults();
   builder.set_setup(open_probe_window);
   auto app = std::move(builder).build(std::move(*context));
   if (!app) {
-    std::fprintf(stderr, "probe: %s\n", app.error().c_str());
+    std::fprintf(stderr, "probe: %s\n", app.error().message.c_str());
     return 1;
   }
   // Trusts the test server as the test build does, for comparisons with it.
-  brisvelde::prepare_test_build(*app);
-  shell::run_event_loop(std::move(*app));
+  if (!brisvelde::prepare_test_build(*app)) return 1;
+  return shell::run_event_loop(std::move(*app));
 }

@@ -16,7 +16,8 @@
 #include "app_context.hpp"
 #include "link_handoff.hpp"
 #include "shell/app.hpp"
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
+#include "toolkit/native.hpp"
 #include "shell/window.hpp"
 #include "test_seams.hpp"
 #include "web_assets.hpp"
@@ -85,9 +86,9 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
                                                  nullptr);
 }
 
-std::expected<void, std::string> open_probe_window(const shell::AppHandle& app) {
+shell::Result<void> open_probe_window(const shell::AppHandle& app) {
   Probe& p = probe();
-  p.application = GRef<GtkApplication>::retain(app.native());
+  p.application = GRef<GtkApplication>::retain(shell::NativeAccess::application(app));
   if (p.urls.empty()) return std::unexpected(std::string("no addresses to load"));
   auto start = url::parse(p.urls[p.next++]);
   if (!start) return std::unexpected("'" + p.urls.front() + "' does not parse");
@@ -97,7 +98,7 @@ std::expected<void, std::string> open_probe_window(const shell::AppHandle& app) 
   if (!window) return std::unexpected(window.error());
   auto view = window->web_view();
   if (!view) return std::unexpected(std::string("the probe window has no web view"));
-  p.view = view->native();
+  p.view = shell::NativeAccess::web_view(*view);
   g_signal_connect(p.view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   return {};
 }
@@ -113,7 +114,7 @@ int main() {
   }
   auto context = brisvelde::build_app_context(shell::EmbeddedAssets{brisvelde::generated::web_assets});
   if (!context) {
-    std::fprintf(stderr, "probe: %s\n", context.error().c_str());
+    std::fprintf(stderr, "probe: %s\n", context.error().message.c_str());
     return 1;
   }
   auto builder = shell::AppBuilder::with_defaults();
@@ -121,9 +122,9 @@ int main() {
   builder.set_setup(open_probe_window);
   auto app = std::move(builder).build(std::move(*context));
   if (!app) {
-    std::fprintf(stderr, "probe: %s\n", app.error().c_str());
+    std::fprintf(stderr, "probe: %s\n", app.error().message.c_str());
     return 1;
   }
-  brisvelde::prepare_test_build(*app);
-  shell::run_event_loop(std::move(*app));
+  if (!brisvelde::prepare_test_build(*app)) return 1;
+  return shell::run_event_loop(std::move(*app));
 }

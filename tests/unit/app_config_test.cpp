@@ -27,7 +27,7 @@ TEST(BundleId, ReversesTheHostLabelsAndAppendsApp) {
 
 TEST(AppConfig, IdentityAndPackageMetadata) {
   const auto config = make_app_config();
-  ASSERT_TRUE(config.has_value()) << config.error();
+  ASSERT_TRUE(config.has_value()) << config.error().message;
 
   EXPECT_EQ(config->display_name, "Brisvelde");
   EXPECT_EQ(config->package.name, config->display_name);
@@ -45,7 +45,7 @@ TEST(AppConfig, IdentityAndPackageMetadata) {
 
 TEST(AppConfig, DeclaresNoWindowsPoliciesGrantsOrFacilitySettings) {
   const auto config = make_app_config();
-  ASSERT_TRUE(config.has_value()) << config.error();
+  ASSERT_TRUE(config.has_value()) << config.error().message;
 
   EXPECT_TRUE(config->window_list.empty());
   EXPECT_FALSE(config->status_icon.has_value());
@@ -62,7 +62,7 @@ TEST(AppConfig, DeclaresNoWindowsPoliciesGrantsOrFacilitySettings) {
 
 TEST(AppConfig, PackagingSettings) {
   const auto config = make_app_config();
-  ASSERT_TRUE(config.has_value()) << config.error();
+  ASSERT_TRUE(config.has_value()) << config.error().message;
   const auto& packaging = config->packaging;
 
   EXPECT_TRUE(std::holds_alternative<AllPackageFormats>(packaging.targets));
@@ -79,10 +79,10 @@ TEST(AppConfig, AVersionTextThatIsNoSemanticVersionFailsTheAssembly) {
   for (const std::string_view text : {"1.0", "01.0.0", "1.0.0-", ""}) {
     const auto config = make_app_config("brisvelde.nl", text);
     ASSERT_FALSE(config.has_value()) << text;
-    EXPECT_NE(config.error().find("invalid version"), std::string::npos) << config.error();
+    EXPECT_NE(config.error().message.find("invalid version"), std::string::npos) << config.error().message;
   }
   const auto config = make_app_config("brisvelde.nl", "2.1.0-rc.1+42");
-  ASSERT_TRUE(config.has_value()) << config.error();
+  ASSERT_TRUE(config.has_value()) << config.error().message;
   EXPECT_EQ(config->package.version, (SemVer{2, 1, 0, {"rc", "1"}, {"42"}}));
 }
 

@@ -40,11 +40,18 @@ inline constexpr Source SOURCES[] = {
 }  // namespace asset_test
 ]])
 
+# The web assets need the core only; the icons are read with the toolkit's
+# image loader.
 add_executable(asset_unit_tests
   assets_test.cpp
-  icons_test.cpp
-  ${asset_test_dir}/test_web_assets.cpp
-  ${asset_test_dir}/test_window_icon.cpp)
+  ${asset_test_dir}/test_web_assets.cpp)
 target_include_directories(asset_unit_tests PRIVATE ${asset_test_dir})
-target_link_libraries(asset_unit_tests PRIVATE brisvelde_shell GTest::gtest_main brisvelde_warnings)
+target_link_libraries(asset_unit_tests PRIVATE brisvelde_shell_core_internals GTest::gtest_main brisvelde_warnings)
 gtest_discover_tests(asset_unit_tests PROPERTIES LABELS unit)
+
+add_executable(icon_unit_tests
+  icons_test.cpp
+  ${asset_test_dir}/test_window_icon.cpp)
+target_include_directories(icon_unit_tests PRIVATE ${asset_test_dir})
+target_link_libraries(icon_unit_tests PRIVATE brisvelde_shell_internals GTest::gtest_main brisvelde_warnings)
+gtest_discover_tests(icon_unit_tests PROPERTIES LABELS unit)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "asset_test_config.hpp"
-#include "shell/asset_resolution.hpp"
+#include "core/asset_resolution.hpp"
 #include "shell/embedded_assets.hpp"
 #include "test_web_assets.hpp"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/download_claim.hpp"
+#include "core/download_claim.hpp"
 
 namespace {
 
@@ -37,7 +37,7 @@ class DownloadClaim : public ::testing::Test {
 
 TEST_F(DownloadClaim, CreatesAnEmptyFileOfThatName) {
   auto claimed = shell::claim_download_file(folder() / "name.tar.gz", "name.tar.gz");
-  ASSERT_TRUE(claimed) << claimed.error();
+  ASSERT_TRUE(claimed) << claimed.error().message;
   EXPECT_EQ(claimed->path, folder() / "name.tar.gz");
   EXPECT_TRUE(fs::is_regular_file(claimed->path));
   EXPECT_EQ(fs::file_size(claimed->path), 0u);
@@ -51,7 +51,7 @@ TEST_F(DownloadClaim, NeverOpensAnExistingEntryAndNumbersTheNameInstead) {
   fs::create_symlink(m_dir / "elders.txt", folder() / "name (2).tar.gz");
 
   auto claimed = shell::claim_download_file(folder() / "name.tar.gz", "name.tar.gz");
-  ASSERT_TRUE(claimed) << claimed.error();
+  ASSERT_TRUE(claimed) << claimed.error().message;
   EXPECT_EQ(claimed->path, folder() / "name (3).tar.gz");
   EXPECT_EQ(read(folder() / "name.tar.gz"), "oud");
   EXPECT_EQ(read(folder() / "name (1).tar.gz"), "ook oud");
@@ -62,13 +62,13 @@ TEST_F(DownloadClaim, NeverOpensAnExistingEntryAndNumbersTheNameInstead) {
 TEST_F(DownloadClaim, NumbersTheBaseNameWhenTheDestinationIsAlreadyNumbered) {
   write(folder() / "name (1).tar.gz", "oud");
   auto claimed = shell::claim_download_file(folder() / "name (1).tar.gz", "name.tar.gz");
-  ASSERT_TRUE(claimed) << claimed.error();
+  ASSERT_TRUE(claimed) << claimed.error().message;
   EXPECT_EQ(claimed->path, folder() / "name (2).tar.gz");
 }
 
 TEST_F(DownloadClaim, CreatesAMissingFolder) {
   auto claimed = shell::claim_download_file(m_dir / "nieuw" / "map" / "LEESMIJ", "LEESMIJ");
-  ASSERT_TRUE(claimed) << claimed.error();
+  ASSERT_TRUE(claimed) << claimed.error().message;
   EXPECT_TRUE(fs::is_regular_file(m_dir / "nieuw" / "map" / "LEESMIJ"));
 }
 
@@ -77,7 +77,7 @@ TEST_F(DownloadClaim, GivesAnAbsolutePathForARelativeDestination) {
   fs::current_path(folder());
   auto claimed = shell::claim_download_file("relatief.txt", "relatief.txt");
   fs::current_path(before);
-  ASSERT_TRUE(claimed) << claimed.error();
+  ASSERT_TRUE(claimed) << claimed.error().message;
   EXPECT_EQ(claimed->path, folder() / "relatief.txt");
 }
 

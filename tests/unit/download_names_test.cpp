@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "shell/download_names.hpp"
+#include "core/download_names.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@ class DownloadPlacement : public ::testing::Test {
 
   unit::ScopedEnv m_env;
   fs::path m_dir;
-  shell::WebViewRef m_view{nullptr};
+  shell::WebViewRef m_view;
   url::Url m_url = *url::parse("https://brisvelde.nl/bestanden/name.tar.gz");
 };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "asset_test_config.hpp"
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
 #include "test_window_icon.hpp"
 
 namespace {

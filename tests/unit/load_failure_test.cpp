@@ -1,68 +1,38 @@
-// Which failed loads count as the site being out of reach. The cases use the
-// error domains and codes the way GLib, libsoup and WebKit define them, so a
-// renamed domain or a renumbered code shows up here.
+// The core's rule for failed loads, in its own terms: which sources and
+// socket errors mean that the site is out of reach.
 #include <gtest/gtest.h>
-#include <webkit/webkit.h>
 
-#include "shell/load_failure.hpp"
+#include "core/load_failure.hpp"
 
 namespace {
 
-struct Case {
-  const char* what;
-  GQuark domain;
-  int code;
-  bool network;
-};
+using shell::is_network_failure;
+using shell::LoadError;
+using shell::LoadErrorSource;
+using shell::SocketError;
 
-TEST(LoadFailure, OnlyUnreachableSitesCountAsNetworkFailures) {
-  const Case cases[] = {
-      {"connection refused", G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, true},
-      {"connection reset", G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, true},
-      {"closed before the answer", G_IO_ERROR, G_IO_ERROR_PARTIAL_INPUT, true},
-      {"not connected", G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, true},
-      {"timed out", G_IO_ERROR, G_IO_ERROR_TIMED_OUT, true},
-      {"host not found", G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, true},
-      {"host unreachable", G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE, true},
-      {"network unreachable", G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE, true},
-      {"proxy could not connect", G_IO_ERROR, G_IO_ERROR_PROXY_FAILED, true},
-      {"name not found", G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, true},
-      {"resolver temporarily failing", G_RESOLVER_ERROR, G_RESOLVER_ERROR_TEMPORARY_FAILURE, true},
-      {"resolver failing", G_RESOLVER_ERROR, G_RESOLVER_ERROR_INTERNAL, true},
-      {"transport error", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_TRANSPORT, true},
-
-      {"load cancelled", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, false},
-      {"generic web view failure", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, false},
-      {"unknown scheme", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, false},
-      {"missing local file", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST, false},
-      {"socket operation cancelled", G_IO_ERROR, G_IO_ERROR_CANCELLED, false},
-      {"generic I/O failure", G_IO_ERROR, G_IO_ERROR_FAILED, false},
-      {"proxy wants a password", G_IO_ERROR, G_IO_ERROR_PROXY_NEED_AUTH, false},
-      {"navigation refused", WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FAILED, false},
-      {"turned into a download", WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, false},
-      {"content type not shown", WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE, false},
-      {"address not shown", WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI, false},
-      {"certificate not trusted", G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE, false},
-      {"handshake failed", G_TLS_ERROR, G_TLS_ERROR_HANDSHAKE, false},
-      {"TLS closed early", G_TLS_ERROR, G_TLS_ERROR_EOF, false},
-      {"unparseable answer", SOUP_SESSION_ERROR, SOUP_SESSION_ERROR_PARSING, false},
-      {"too many redirects", SOUP_SESSION_ERROR, SOUP_SESSION_ERROR_TOO_MANY_REDIRECTS, false},
-      {"download failed", WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_NETWORK, false},
+TEST(LoadFailureRule, EverySocketErrorButTheGenericOneIsANetworkFailure) {
+  const SocketError unreachable[] = {
+      SocketError::connection_refused, SocketError::connection_closed,   SocketError::not_connected,
+      SocketError::timed_out,          SocketError::host_not_found,      SocketError::host_unreachable,
+      SocketError::network_unreachable, SocketError::partial_input,      SocketError::proxy_failed,
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shell::is_network_failure(g_quark_to_string(c.domain), c.code), c.network) << c.what;
+  for (SocketError e : unreachable) {
+    EXPECT_TRUE(is_network_failure(LoadError{LoadErrorSource::socket, e})) << static_cast<int>(e);
+  }
+  EXPECT_FALSE(is_network_failure(LoadError{LoadErrorSource::socket, SocketError::other}));
+}
+
+TEST(LoadFailureRule, NameResolutionAndTransportFailuresCountWhateverTheSocketSays) {
+  for (SocketError e : {SocketError::other, SocketError::timed_out}) {
+    EXPECT_TRUE(is_network_failure(LoadError{LoadErrorSource::name_resolution, e}));
+    EXPECT_TRUE(is_network_failure(LoadError{LoadErrorSource::web_transport, e}));
   }
 }
 
-TEST(LoadFailure, ACodeCountsOnlyInItsOwnDomain) {
-  // Connection refused is 39 in GIO; the same number elsewhere means
-  // something else, and an unknown domain never counts.
-  const int refused = G_IO_ERROR_CONNECTION_REFUSED;
-  EXPECT_TRUE(shell::is_network_failure(g_quark_to_string(G_IO_ERROR), refused));
-  EXPECT_FALSE(shell::is_network_failure(g_quark_to_string(WEBKIT_POLICY_ERROR), refused));
-  EXPECT_FALSE(shell::is_network_failure("", refused));
-  EXPECT_FALSE(shell::is_network_failure("G-IO-ERROR-QUARK", refused));
-  EXPECT_FALSE(shell::is_network_failure(g_quark_to_string(WEBKIT_NETWORK_ERROR), refused));
+TEST(LoadFailureRule, OtherSourcesNeverCountEvenWithASocketErrorBesideThem) {
+  EXPECT_FALSE(is_network_failure(LoadError{}));
+  EXPECT_FALSE(is_network_failure(LoadError{LoadErrorSource::other, SocketError::connection_refused}));
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The default menu as data: what each menu holds, how titles become GTK
 // labels, and which keys the page sees first.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shell/menu.hpp"
+#include "core/menu.hpp"
 
 namespace {
 
@@ -78,20 +77,13 @@ TEST(DefaultMenu, HoldsTheMenusAUserExpectsWithTheirKeys) {
   }
 }
 
-TEST(DefaultMenu, EditingKeysGoToThePageFirstAndEveryKeyIsAnAccelerator) {
+TEST(DefaultMenu, EditingKeysGoToThePageFirst) {
   for (const shell::Menu& menu : shell::default_menus()) {
     for (const shell::MenuItem& item : menu.items) {
       if (item.title.empty()) continue;
       SCOPED_TRACE(std::string(item.action));
       EXPECT_TRUE(item.action.starts_with("app.") || item.action.starts_with("win."));
       EXPECT_EQ(item.route == KeyRoute::page_first, menu.title == "Edit");
-      for (std::string_view key : item.keys) {
-        if (key.empty()) continue;
-        guint keyval = 0;
-        GdkModifierType modifiers{};
-        EXPECT_TRUE(gtk_accelerator_parse(std::string(key).c_str(), &keyval, &modifiers)) << key;
-        EXPECT_NE(keyval, 0u) << key;
-      }
     }
   }
 }

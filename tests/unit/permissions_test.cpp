@@ -49,7 +49,7 @@ TEST(Permissions, TheLinkScriptAsksForTheCatalogedCommandAndIsRefused) {
   EXPECT_NE(brisvelde::LINK_HANDOFF_SCRIPT.find('"' + command + '"'), std::string_view::npos);
 
   const auto context = brisvelde::build_app_context(shell::EmbeddedAssets{});
-  ASSERT_TRUE(context.has_value()) << context.error();
+  ASSERT_TRUE(context.has_value()) << context.error().message;
   const shell::ShellContext view = brisvelde::shell_context(*context);
   ASSERT_EQ(view.grants, &context->grants);
   for (const std::string_view page :

@@ -44,7 +44,7 @@ constexpr std::string_view invalid_versions[] = {
 TEST(SemVer, AcceptsEveryValidVersionAndWritesItBackUnchanged) {
   for (const auto text : valid_versions) {
     const auto version = parse_semver(text);
-    ASSERT_TRUE(version.has_value()) << text << ": " << version.error();
+    ASSERT_TRUE(version.has_value()) << text << ": " << version.error().message;
     EXPECT_EQ(to_string(*version), text);
   }
 }
@@ -54,7 +54,7 @@ TEST(SemVer, RefusesEveryInvalidVersionWithAReasonNamingIt) {
     const auto version = parse_semver(text);
     EXPECT_FALSE(version.has_value()) << "accepted \"" << text << "\" as " << to_string(*version);
     if (!version) {
-      EXPECT_NE(version.error().find("invalid version"), std::string::npos) << version.error();
+      EXPECT_NE(version.error().message.find("invalid version"), std::string::npos) << version.error().message;
     }
   }
 }
@@ -97,7 +97,7 @@ TEST(SemVer, ReasonsSayWhatIsWrong) {
   for (const auto& c : cases) {
     const auto version = parse_semver(c.text);
     ASSERT_FALSE(version.has_value()) << c.text;
-    EXPECT_NE(version.error().find(c.reason), std::string::npos) << c.text << ": " << version.error();
+    EXPECT_NE(version.error().message.find(c.reason), std::string::npos) << c.text << ": " << version.error().message;
   }
 }
 

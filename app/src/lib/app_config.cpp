@@ -27,7 +27,7 @@ std::string package_description(std::string_view host) {
   return text;
 }
 
-std::expected<AppConfig, std::string> make_app_config(std::string_view home_host, std::string_view version_text) {
+shell::Result<AppConfig> make_app_config(std::string_view home_host, std::string_view version_text) {
   auto version = parse_semver(version_text);
   if (!version) return std::unexpected(std::move(version.error()));
 
@@ -57,6 +57,6 @@ std::expected<AppConfig, std::string> make_app_config(std::string_view home_host
   return config;
 }
 
-std::expected<AppConfig, std::string> make_app_config() { return make_app_config(HOME_HOST, APP_VERSION_TEXT); }
+shell::Result<AppConfig> make_app_config() { return make_app_config(HOME_HOST, APP_VERSION_TEXT); }
 
 }  // namespace brisvelde

@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
+#include "shell/error.hpp"
 #include <map>
 #include <optional>
 #include <string>
@@ -138,9 +138,9 @@ std::string package_description(std::string_view host);
 
 // Assembles the record from the constants above and the build constants of
 // this build. Fails only when the version text is not a semantic version.
-std::expected<AppConfig, std::string> make_app_config();
+shell::Result<AppConfig> make_app_config();
 
 // The same, from explicit build constants; make_app_config passes this build's.
-std::expected<AppConfig, std::string> make_app_config(std::string_view home_host, std::string_view version_text);
+shell::Result<AppConfig> make_app_config(std::string_view home_host, std::string_view version_text);
 
 }  // namespace brisvelde

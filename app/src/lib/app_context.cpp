@@ -7,7 +7,7 @@ namespace brisvelde {
 
 static_assert(generated::window_icon_rgba.size() == 32 * 32 * 4, "the window icon is 32 x 32 RGBA");
 
-std::expected<AppContext, std::string> build_app_context(shell::EmbeddedAssets assets) {
+shell::Result<AppContext> build_app_context(shell::EmbeddedAssets assets) {
   auto config = make_app_config();
   if (!config) return std::unexpected(config.error());
   return AppContext{

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
+#include "shell/error.hpp"
 #include <span>
 #include <string>
 
@@ -29,7 +29,7 @@ struct AppContext {
 
 // Safe on any thread: reads compiled-in constants only and touches no
 // window-system object.
-std::expected<AppContext, std::string> build_app_context(shell::EmbeddedAssets assets);
+shell::Result<AppContext> build_app_context(shell::EmbeddedAssets assets);
 
 // What the window shell reads of the context.
 shell::ShellContext shell_context(const AppContext& context);

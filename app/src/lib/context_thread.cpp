@@ -12,7 +12,7 @@ namespace {
 
 struct ContextJob {
   shell::EmbeddedAssets assets;
-  std::optional<std::expected<AppContext, std::string>> result;
+  std::optional<shell::Result<AppContext>> result;
 };
 
 void* context_thread_main(void* arg) {
@@ -21,17 +21,18 @@ void* context_thread_main(void* arg) {
   try {
     job.result = build_app_context(job.assets);
   } catch (const std::exception& e) {
-    job.result = std::unexpected(std::string(e.what()));
+    job.result = std::unexpected(shell::Error(e.what()));
   } catch (...) {
-    job.result = std::unexpected(std::string("unknown error"));
+    job.result = std::unexpected(shell::Error("unknown error"));
   }
-  if (!*job.result) shell::report_failure(job.result->error());
+  // The failure is reported here, on the thread it happened on.
+  if (!*job.result) shell::report_failure(job.result->error().message);
   return nullptr;
 }
 
 }  // namespace
 
-std::expected<AppContext, std::string> build_context_on_own_thread(shell::EmbeddedAssets assets) {
+shell::Result<AppContext> build_context_on_own_thread(shell::EmbeddedAssets assets) {
   // std::thread cannot choose its stack size; pthread attributes can.
   pthread_attr_t attr;
   pthread_attr_init(&attr);

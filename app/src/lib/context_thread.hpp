@@ -1,6 +1,6 @@
 #pragma once
 
-#include <expected>
+#include "shell/error.hpp"
 #include <string>
 
 #include "app_context.hpp"
@@ -10,7 +10,7 @@ namespace brisvelde {
 // Builds the context on a thread of its own with an 8 MiB stack and waits for
 // it. On failure the report has been written and the caller ends the process.
 // A thread that cannot be started is reported here too.
-std::expected<AppContext, std::string> build_context_on_own_thread(shell::EmbeddedAssets assets);
+shell::Result<AppContext> build_context_on_own_thread(shell::EmbeddedAssets assets);
 
 inline constexpr std::size_t CONTEXT_THREAD_STACK = 8 * 1024 * 1024;
 

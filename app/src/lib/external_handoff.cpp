@@ -14,6 +14,7 @@
 
 #include "address_policy.hpp"
 #include "brisvelde/build_config.hpp"
+#include "shell/log.hpp"
 
 extern char** environ;
 
@@ -165,19 +166,32 @@ std::optional<int> run_launcher(const char* program, std::string_view url_text,
     if (posix_spawn(&pid, path.c_str(), actions.get(), attributes.get(), argv, environ) != 0) return std::nullopt;
     return wait_for_exit(pid, deadline);
   } catch (...) {
-    // Out of memory for the argument list: nothing was started.
+    // Out of memory for the argument list: nothing was started, which the
+    // caller hears as a launcher that did not start.
     return std::nullopt;
   }
 }
 
-void open_externally(std::string_view url_text) noexcept { (void)run_launcher(LAUNCHER_PATH.data(), url_text); }
+std::optional<int> open_externally(std::string_view url_text) noexcept {
+  return run_launcher(LAUNCHER_PATH.data(), url_text);
+}
 
 void hand_off(const url::Url& u) noexcept {
-  if (!may_hand_off(u)) return;
   try {
-    open_externally(url::href(u));
+    // The log names the scheme and host only: never what the user visited.
+    const std::string where = shell::address_for_log(u);
+    if (!may_hand_off(u)) {
+      shell::log_notice("not handed to the desktop: " + where + " is no web, mail or telephone address");
+      return;
+    }
+    const std::optional<int> status = open_externally(url::href(u));
+    if (!status) {
+      shell::log_notice("hand-off of " + where + " failed: the launcher did not start or did not end in time");
+    } else if (*status != 0) {
+      shell::log_notice("hand-off of " + where + " failed: the launcher ended with status " + std::to_string(*status));
+    }
   } catch (...) {
-    // The address could not be written out: nothing to hand over.
+    shell::log_warning("hand-off failed: the address could not be written out");
   }
 }
 

@@ -9,13 +9,14 @@
 namespace brisvelde {
 
 // Hands one address to the desktop's default handler (browser, mail client)
-// and waits for the launcher to exit, at most LAUNCHER_DEADLINE. Reports
-// nothing: a failed hand-off is dropped, and the caller carries on as if it
-// had worked.
-void open_externally(std::string_view url_text) noexcept;
+// and waits for the launcher to exit, at most LAUNCHER_DEADLINE. Answers the
+// launcher's exit status, as run_launcher does.
+std::optional<int> open_externally(std::string_view url_text) noexcept;
 
 // The one way out for refused addresses: hands `u` over when its scheme is
 // one the desktop may open for a page (see may_hand_off), drops it otherwise.
+// The window carries on either way; what was not handed over is logged as a
+// notice with the reason, naming the address's scheme and host only.
 void hand_off(const url::Url& u) noexcept;
 
 // How long a launcher may hold the app. A desktop launcher hands the address

@@ -9,9 +9,9 @@
 
 namespace brisvelde {
 
-std::expected<void, std::string> open_main_window(const shell::AppHandle& app) {
+shell::Result<void> open_main_window(const shell::AppHandle& app) {
   auto start = url::parse(HOME_URL);
-  if (!start) return std::unexpected("'" + std::string(HOME_URL) + "' is not an absolute URL");
+  if (!start) return std::unexpected(shell::Error("'" + std::string(HOME_URL) + "' is not an absolute URL"));
 
   auto window = shell::build_window(app, shell::WindowSpec{
                                              .label = MAIN_WINDOW_LABEL,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <expected>
+#include "shell/error.hpp"
 #include <string>
 
 #include "shell/app.hpp"
@@ -10,6 +10,6 @@ namespace brisvelde {
 inline constexpr char MAIN_WINDOW_LABEL[] = "main";
 
 // The set-up step: opens the one window, on the home site.
-std::expected<void, std::string> open_main_window(const shell::AppHandle& app);
+shell::Result<void> open_main_window(const shell::AppHandle& app);
 
 }  // namespace brisvelde

@@ -3,9 +3,10 @@
 namespace brisvelde {
 
 // Assembles the application on the window shell, builds the compiled-in
-// context, and gives the main thread to the event loop. Never returns: the
-// process ends inside the loop, or with a start-up failure report (101).
-[[noreturn]] void run();
+// context, and gives the main thread to the event loop. Answers the exit
+// status for `main` to return: the loop's, or STARTUP_FAILURE_STATUS after
+// a start-up failure report.
+[[nodiscard]] int run();
 
 inline constexpr int STARTUP_FAILURE_STATUS = 101;
 

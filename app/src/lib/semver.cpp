@@ -22,7 +22,7 @@ bool all_digits(std::string_view s) {
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-std::expected<std::uint64_t, std::string> parse_number(std::string_view part, std::string_view what) {
+shell::Result<std::uint64_t> parse_number(std::string_view part, std::string_view what) {
   if (part.empty()) return std::unexpected(std::string(what) + " is empty");
   if (!all_digits(part)) return std::unexpected(std::string(what) + " " + quoted(part) + " is not a number");
   if (part.size() > 1 && part.front() == '0') {
@@ -41,7 +41,7 @@ std::expected<std::uint64_t, std::string> parse_number(std::string_view part, st
 
 // Pre-release identifiers that are numeric must not have leading zeros (they
 // compare as numbers); build identifiers may ("+001" is valid).
-std::expected<std::vector<std::string>, std::string> parse_identifiers(std::string_view part,
+shell::Result<std::vector<std::string>> parse_identifiers(std::string_view part,
                                                                        std::string_view what,
                                                                        bool numeric_without_leading_zero) {
   std::vector<std::string> identifiers;
@@ -66,7 +66,7 @@ std::expected<std::vector<std::string>, std::string> parse_identifiers(std::stri
 
 }  // namespace
 
-std::expected<SemVer, std::string> parse_semver(std::string_view text) {
+shell::Result<SemVer> parse_semver(std::string_view text) {
   const auto fail = [text](const std::string& why) {
     return std::unexpected("invalid version " + quoted(text) + ": " + why);
   };
@@ -105,17 +105,17 @@ std::expected<SemVer, std::string> parse_semver(std::string_view text) {
   constexpr std::string_view names[3] = {"major", "minor", "patch"};
   for (std::size_t i = 0; i < 3; ++i) {
     auto number = parse_number(fields[i], names[i]);
-    if (!number) return fail(number.error());
+    if (!number) return fail(number.error().message);
     *targets[i] = *number;
   }
   if (has_pre) {
     auto ids = parse_identifiers(pre_part, "pre-release", true);
-    if (!ids) return fail(ids.error());
+    if (!ids) return fail(ids.error().message);
     version.pre_release = std::move(*ids);
   }
   if (has_build) {
     auto ids = parse_identifiers(build_part, "build", false);
-    if (!ids) return fail(ids.error());
+    if (!ids) return fail(ids.error().message);
     version.build = std::move(*ids);
   }
   return version;

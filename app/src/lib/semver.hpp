@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
+#include "shell/error.hpp"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +22,7 @@ struct SemVer {
 
 // Strict: the whole text must be a version, with no surrounding space, no "v"
 // prefix, no leading zeros in numbers and no number beyond 64 bits.
-std::expected<SemVer, std::string> parse_semver(std::string_view text);
+shell::Result<SemVer> parse_semver(std::string_view text);
 
 std::string to_string(const SemVer& version);
 

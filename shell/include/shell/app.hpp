@@ -4,11 +4,10 @@
 //   builder.register_facility(...);          // before any window exists
 //   builder.set_setup([](shell::AppHandle app) { ... });
 //   auto app = std::move(builder).build(std::move(context));
-//   shell::run_event_loop(std::move(*app));  // never returns
+//   return shell::run_event_loop(std::move(*app));  // the exit status
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <span>
@@ -16,11 +15,15 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/gref.hpp"
+#include "shell/error.hpp"
 
 typedef struct _GtkApplication GtkApplication;
 
 namespace shell {
+
+template <typename T>
+class GRef;
+struct NativeAccess;
 
 class EmbeddedAssets;
 struct GrantTable;
@@ -52,16 +55,15 @@ struct ShellContext {
 };
 
 // A copyable handle to the running application, for finding windows later.
+// Made by the shell only; each copy keeps the application object alive.
 class AppHandle {
- public:
-  explicit AppHandle(GRef<GtkApplication> app) noexcept : m_app(std::move(app)) {}
-  [[nodiscard]] GtkApplication* native() const noexcept { return m_app.get(); }
-
  private:
-  GRef<GtkApplication> m_app;
+  friend struct NativeAccess;
+  explicit AppHandle(std::shared_ptr<const GRef<GtkApplication>> app) noexcept : m_app(std::move(app)) {}
+  std::shared_ptr<const GRef<GtkApplication>> m_app;
 };
 
-using SetupStep = std::function<std::expected<void, std::string>(const AppHandle&)>;
+using SetupStep = std::function<Result<void>(const AppHandle&)>;
 
 struct AppState;
 
@@ -90,7 +92,7 @@ class AppBuilder {
   // application's context type supplies `ShellContext shell_context(const C&)`.
   // Fails, with a description, when the window system cannot be reached.
   template <typename Context>
-  [[nodiscard]] std::expected<App, std::string> build(Context context) && {
+  [[nodiscard]] Result<App> build(Context context) && {
     auto owned = std::make_shared<const Context>(std::move(context));
     const ShellContext view = shell_context(*owned);
     return std::move(*this).build_with(std::move(owned), view);
@@ -98,14 +100,16 @@ class AppBuilder {
 
  private:
   AppBuilder() = default;
-  std::expected<App, std::string> build_with(std::shared_ptr<const void> context, ShellContext view) &&;
+  Result<App> build_with(std::shared_ptr<const void> context, ShellContext view) &&;
 
   std::vector<Facility> m_facilities;
   SetupStep m_setup;
 };
 
 // Runs the event loop on the calling thread, which must be the process's main
-// thread, and ends the process with the loop's exit status.
-[[noreturn]] void run_event_loop(App app);
+// thread, until the application quits, and answers the exit status for
+// `main` to return. The application (its windows, web views and website
+// data store) is gone when this returns.
+[[nodiscard]] int run_event_loop(App app);
 
 }  // namespace shell

@@ -1,13 +1,13 @@
 // Windows with a web view, described once and built by the shell.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/app.hpp"
+#include "shell/error.hpp"
 #include "shell/hooks.hpp"
 #include "url/url.hpp"
 
@@ -41,21 +41,20 @@ struct WindowSpec {
   std::string offline_asset;
 };
 
-// Non-owning handles; valid while the window exists. The shell keeps every
-// window it built alive until the user closes it.
+// Non-owning handles, made by the shell; valid while the window exists. The
+// shell keeps every window it built alive until the user closes it.
 class WebViewRef {
  public:
-  explicit WebViewRef(WebKitWebView* view) noexcept : m_view(view) {}
-  [[nodiscard]] WebKitWebView* native() const noexcept { return m_view; }
+  WebViewRef() noexcept = default;  // no web view: navigate() refuses it
 
  private:
-  WebKitWebView* m_view;
+  friend struct NativeAccess;
+  explicit WebViewRef(WebKitWebView* view) noexcept : m_view(view) {}
+  WebKitWebView* m_view = nullptr;
 };
 
 class WindowRef {
  public:
-  explicit WindowRef(GtkWindow* window) noexcept : m_window(window) {}
-  [[nodiscard]] GtkWindow* native() const noexcept { return m_window; }
   // The window's web view when it carries exactly one.
   [[nodiscard]] std::optional<WebViewRef> web_view() const;
   // Whether the window system honours content protection for this window.
@@ -64,15 +63,17 @@ class WindowRef {
   [[nodiscard]] bool content_protection_active() const;
 
  private:
+  friend struct NativeAccess;
+  explicit WindowRef(GtkWindow* window) noexcept : m_window(window) {}
   GtkWindow* m_window;
 };
 
-[[nodiscard]] std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowSpec spec);
+[[nodiscard]] Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec);
 
 [[nodiscard]] std::optional<WindowRef> find_window(const AppHandle& app, std::string_view label);
 
 // Starts loading `target` as a new top-level navigation of the view. On the
 // main thread the load has started when this returns.
-std::expected<void, std::string> navigate(const WebViewRef& view, const url::Url& target);
+Result<void> navigate(const WebViewRef& view, const url::Url& target);
 
 }  // namespace shell

@@ -2,17 +2,20 @@
 
 #include <string>
 
+#include "window_state.hpp"
+
 namespace shell {
 namespace {
 
-constexpr char kDialogKey[] = "brisvelde-about-dialog";
-
-void forget_dialog(GtkWindow* parent) { g_object_set_data(G_OBJECT(parent), kDialogKey, nullptr); }
+void forget_dialog(GtkWindow* parent) {
+  if (WindowState* state = window_state(parent)) state->about_dialog = nullptr;
+}
 
 }  // namespace
 
 void show_about_dialog(GtkWindow* parent, std::string_view name, std::string_view version) {
-  auto* dialog = parent ? static_cast<GtkWindow*>(g_object_get_data(G_OBJECT(parent), kDialogKey)) : nullptr;
+  WindowState* state = parent ? window_state(parent) : nullptr;
+  GtkWindow* dialog = state ? state->about_dialog : nullptr;
   if (!dialog) {
     const std::string name_text(name), version_text(version);
     // A toplevel is owned by the toolkit until it is destroyed, not by us.
@@ -25,7 +28,8 @@ void show_about_dialog(GtkWindow* parent, std::string_view name, std::string_vie
     if (parent) {
       gtk_window_set_transient_for(dialog, parent);
       gtk_window_set_destroy_with_parent(dialog, TRUE);
-      g_object_set_data(G_OBJECT(parent), kDialogKey, dialog);
+      if (state) state->about_dialog = dialog;
+      // Connected for as long as the parent lives, which holds the pointer.
       g_signal_connect_object(dialog, "destroy", G_CALLBACK(forget_dialog), parent, G_CONNECT_SWAPPED);
     }
   }

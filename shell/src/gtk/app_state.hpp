@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/app.hpp"
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
 
 namespace shell {
 

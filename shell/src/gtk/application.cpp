@@ -1,16 +1,15 @@
 // The application object on top of GtkApplication, and its event loop.
-#include <cstdlib>
-#include <exception>
-
 #include "app_state.hpp"
 #include "asset_scheme.hpp"
 #include "inspector_guard.hpp"
-#include "menu.hpp"
 #include "menu_actions.hpp"
+#include "menu_bar.hpp"
 #include "network_session.hpp"
 #include "rendering.hpp"
 #include "shell/failure_report.hpp"
 #include "shell/window.hpp"
+#include "toolkit/guard.hpp"
+#include "toolkit/native.hpp"
 
 namespace shell {
 namespace {
@@ -26,16 +25,17 @@ void run_setup_step(AppState& state) {
   // The set-up step runs once; the application object gives it up here.
   SetupStep step = std::move(state.setup);
   state.setup = nullptr;
-  std::expected<void, std::string> result = std::unexpected(std::string("no set-up step installed"));
-  try {
-    result = step ? step(AppHandle{state.application}) : std::expected<void, std::string>{};
-  } catch (const std::exception& e) {
-    result = std::unexpected(std::string(e.what()));
-  } catch (...) {
-    result = std::unexpected(std::string("unknown error"));
+  Result<void> result = std::unexpected(Error("no set-up step installed"));
+  if (step) {
+    try {
+      result = step(NativeAccess::handle(state.application));
+    } catch (...) {
+      // Not a silent failure: the report below names it and ends the app.
+      result = std::unexpected(Error(caught_text()));
+    }
   }
   if (!result) {
-    report_failure("Failed to setup app: error encountered during setup hook: " + result.error());
+    report_failure("Failed to setup app: error encountered during setup hook: " + result.error().message);
     state.exit_status = 101;
     g_application_quit(G_APPLICATION(state.application.get()));
   }
@@ -45,8 +45,10 @@ void run_setup_step(AppState& state) {
 // and the guard that keeps the toolkit's inspector shut in every window.
 void on_startup(GtkApplication* application, gpointer) {
   install_application_actions(application);
-  auto menu = build_default_menu(app_state(application).view.name);
-  gtk_application_set_menubar(application, menu.get());
+  guarded("startup", [&] {
+    auto menu = build_default_menu(app_state(application).view.name);
+    gtk_application_set_menubar(application, menu.get());
+  });
   block_toolkit_inspector();
 }
 
@@ -60,7 +62,7 @@ void on_activate(GtkApplication* application, gpointer) {
   }
   // The configuration declares no windows of its own; the set-up step makes
   // the only one.
-  run_setup_step(state);
+  guarded("activate", [&] { run_setup_step(state); });
 }
 
 }  // namespace
@@ -90,13 +92,13 @@ AppBuilder& AppBuilder::set_setup(SetupStep step) {
   return *this;
 }
 
-std::expected<App, std::string> AppBuilder::build_with(std::shared_ptr<const void> context, ShellContext view) && {
+Result<App> AppBuilder::build_with(std::shared_ptr<const void> context, ShellContext view) && {
   choose_toolkit_renderer();
   if (!gtk_init_check()) {
-    return std::unexpected(std::string("no display to open windows on (neither WAYLAND_DISPLAY nor DISPLAY reachable)"));
+    return std::unexpected(Error("no display to open windows on (neither WAYLAND_DISPLAY nor DISPLAY reachable)"));
   }
   if (!g_application_id_is_valid(std::string(view.application_id).c_str())) {
-    return std::unexpected("'" + std::string(view.application_id) + "' is not a valid application id");
+    return std::unexpected(Error("'" + std::string(view.application_id) + "' is not a valid application id"));
   }
   auto state = std::make_unique<AppState>();
   state->context = std::move(context);
@@ -119,12 +121,12 @@ std::expected<App, std::string> AppBuilder::build_with(std::shared_ptr<const voi
   return App{std::move(state)};
 }
 
-void run_event_loop(App app) {
+int run_event_loop(App app) {
   AppState& state = app.state();
   // The program reads no command line of its own, so none is passed on.
   int status = g_application_run(G_APPLICATION(state.application.get()), 0, nullptr);
   if (state.exit_status != 0) status = state.exit_status;
-  std::exit(status);
+  return status;
 }
 
 }  // namespace shell

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "shell/asset_resolution.hpp"
-#include "shell/gref.hpp"
+#include "core/asset_resolution.hpp"
+#include "toolkit/gref.hpp"
+#include "toolkit/guard.hpp"
 
 namespace shell {
 namespace {
@@ -13,8 +14,7 @@ void reject(WebKitURISchemeRequest* request, const char* why) {
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
-void serve(WebKitURISchemeRequest* request, gpointer user_data) {
-  const auto& assets = *static_cast<const EmbeddedAssets*>(user_data);
+void serve(const EmbeddedAssets& assets, WebKitURISchemeRequest* request) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   auto resolved = resolve_asset(uri ? uri : "", ASSET_ORIGIN, assets);
   auto bytes = resolved ? assets.get(resolved->key) : std::nullopt;
@@ -33,11 +33,22 @@ void serve(WebKitURISchemeRequest* request, gpointer user_data) {
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+void on_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& assets = *static_cast<const EmbeddedAssets*>(data);
+  // Every request is finished; one that failed half-way gets the refusal.
+  if (!guarded("asset scheme", false, [&] {
+        serve(assets, request);
+        return true;
+      })) {
+    reject(request, "no such asset");
+  }
+}
+
 }  // namespace
 
 void register_asset_scheme(WebKitWebContext* context, const EmbeddedAssets& assets) {
   const std::string scheme(ASSET_SCHEME);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, const_cast<EmbeddedAssets*>(&assets),
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request, const_cast<EmbeddedAssets*>(&assets),
                                          nullptr);
 }
 

@@ -9,7 +9,7 @@
 // the web view's drag handling back.
 #include "drop_guard.hpp"
 
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
 
 namespace shell {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtk/gtk.h>
 
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
 
 namespace shell {
 namespace {

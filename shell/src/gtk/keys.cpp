@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/menu.hpp"
+#include "core/menu.hpp"
 
 namespace shell {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "about.hpp"
 #include "app_state.hpp"
+#include "toolkit/guard.hpp"
 #include "window_state.hpp"
 
 namespace shell {
@@ -12,7 +13,9 @@ namespace {
 void about(GSimpleAction*, GVariant*, gpointer data) {
   auto* application = static_cast<GtkApplication*>(data);
   const AppState& state = app_state(application);
-  show_about_dialog(gtk_application_get_active_window(application), state.view.name, state.view.version);
+  guarded("about", [&] {
+    show_about_dialog(gtk_application_get_active_window(application), state.view.name, state.view.version);
+  });
 }
 
 // Ends the loop; the process then ends with status 0 like a closed window.

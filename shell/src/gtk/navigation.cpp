@@ -3,7 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "toolkit/guard.hpp"
 #include "url/url.hpp"
+#include "window_state.hpp"
 
 namespace shell {
 namespace {
@@ -13,8 +15,25 @@ std::optional<url::Url> parse_request_uri(WebKitURIRequest* request) {
   return url::parse(uri ? std::string_view(uri) : std::string_view{});
 }
 
-bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
-  // An address the parser rejects is never loaded.
+// Every request for a new window ends here; returning no view means no window.
+// WebKit asks only for requests that come from the user's action: a page's
+// own window.open, or a form it submits itself, is blocked before.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+  const auto& state = *static_cast<const WindowState*>(data);
+  // A failing hook still creates no window.
+  guarded("create", [&] {
+    auto* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    const std::string_view text = uri && *uri ? std::string_view(uri) : std::string_view("about:blank");
+    auto target = url::parse(text);
+    if (target && state.on_new_window) (void)state.on_new_window(*target, WindowFeatures{});
+  });
+  return nullptr;
+}
+
+}  // namespace
+
+bool allows_navigation(const WindowState& state, WebKitNavigationAction* action) {
   auto target = parse_request_uri(webkit_navigation_action_get_request(action));
   if (!target) return false;
   if (!state.on_navigation) return true;
@@ -26,53 +45,8 @@ bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
   return state.on_navigation(request);
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer user_data) {
-  auto& state = *static_cast<WindowState*>(user_data);
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-    // New-window decisions are answered in "create", which sees every
-    // request (window.open never comes here); responses are left to the
-    // web view's own handling.
-    return FALSE;
-  }
-  bool allowed = false;
-  try {
-    auto* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    allowed = decide_navigation(state, action);
-  } catch (...) {
-    allowed = false;
-  }
-  if (allowed) {
-    webkit_policy_decision_use(decision);
-  } else {
-    webkit_policy_decision_ignore(decision);
-  }
-  return TRUE;
-}
-
-// Every request for a new window ends here; returning no view means no window.
-// WebKit asks only for requests that come from the user's action: a page's
-// own window.open, or a form it submits itself, is blocked before.
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer user_data) {
-  auto& state = *static_cast<WindowState*>(user_data);
-  try {
-    auto* request = webkit_navigation_action_get_request(action);
-    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    const std::string_view text = uri && *uri ? std::string_view(uri) : std::string_view("about:blank");
-    auto target = url::parse(text);
-    if (target && state.on_new_window) (void)state.on_new_window(*target, WindowFeatures{});
-  } catch (...) {
-    // A failing hook still creates no window.
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-void connect_navigation_hooks(WebKitWebView* view, WindowState* state) {
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), state);
-  g_signal_connect(view, "create", G_CALLBACK(on_create), state);
+void answer_new_window_requests(WindowState& state) {
+  state.connections.push_back(connect_signal(state.web_view.get(), "create", on_create, &state));
 }
 
 }  // namespace shell

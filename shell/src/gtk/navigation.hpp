@@ -1,11 +1,18 @@
 #pragma once
 
-#include "window_state.hpp"
+#include <webkit/webkit.h>
 
 namespace shell {
 
-// Routes the web view's navigation and new-window decisions to the window's
-// hooks. `state` outlives the view's signal handlers: both belong to the window.
-void connect_navigation_hooks(WebKitWebView* view, WindowState* state);
+struct WindowState;
+
+// Asks the window's navigation hook about a navigation (top-level or frame).
+// An address the parser rejects is never loaded; without a hook everything
+// else is.
+[[nodiscard]] bool allows_navigation(const WindowState& state, WebKitNavigationAction* action);
+
+// Routes the web view's requests for new windows to the window's hook; none
+// ever makes a window.
+void answer_new_window_requests(WindowState& state);
 
 }  // namespace shell

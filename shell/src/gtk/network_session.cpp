@@ -5,13 +5,13 @@
 
 namespace shell {
 
-std::expected<GRef<WebKitNetworkSession>, std::string> create_network_session(std::string_view application_id) {
+Result<GRef<WebKitNetworkSession>> create_network_session(std::string_view application_id) {
   namespace fs = std::filesystem;
   const fs::path data_dir = fs::path(g_get_user_data_dir()) / application_id;
   const fs::path cache_dir = fs::path(g_get_user_cache_dir()) / application_id;
   std::error_code ec;
   fs::create_directories(data_dir, ec);
-  if (ec) return std::unexpected("cannot create " + data_dir.string() + ": " + ec.message());
+  if (ec) return std::unexpected(Error("cannot create " + data_dir.string() + ": " + ec.message()));
 
   auto session = GRef<WebKitNetworkSession>::adopt(
       webkit_network_session_new(data_dir.c_str(), cache_dir.c_str()));

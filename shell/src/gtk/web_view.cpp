@@ -3,17 +3,16 @@
 #include <string>
 
 #include "rendering.hpp"
-#include "request_channel.hpp"
+#include "channel_handler.hpp"
 
 namespace shell {
 namespace {
 
 void add_main_frame_script(WebKitUserContentManager* manager, std::string_view source) {
   const std::string text(source);
-  auto* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  const GUnique<WebKitUserScript> script(webkit_user_script_new(
+      text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
 }
 
 GRef<WebKitSettings> default_settings() {
@@ -32,9 +31,9 @@ GRef<WebKitSettings> default_settings() {
 
 }  // namespace
 
-GRef<WebKitWebView> create_web_view(const AppState& app, const WindowSpec& spec) {
+void create_web_view(const AppState& app, const WindowSpec& spec, WindowState& state) {
   auto manager = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-  install_request_channel(manager.get(), app.view.grants, spec.label);
+  install_request_channel(state, manager.get());
   // Facilities first, so the window's own scripts see the page as the
   // facilities left it.
   for (const Facility& facility : app.facilities) add_main_frame_script(manager.get(), facility.page_script);
@@ -47,7 +46,7 @@ GRef<WebKitWebView> create_web_view(const AppState& app, const WindowSpec& spec)
                             "user-content-manager", manager.get(),            //
                             "settings", settings.get(),                       //
                             nullptr);
-  return GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(view));
+  state.web_view = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(view));
 }
 
 }  // namespace shell

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <webkit/webkit.h>
-
 #include "app_state.hpp"
-#include "shell/gref.hpp"
 #include "shell/window.hpp"
+#include "window_state.hpp"
 
 namespace shell {
 
-// A web view with the shell's defaults, the facilities' scripts and the
-// window's own document-start scripts.
-GRef<WebKitWebView> create_web_view(const AppState& app, const WindowSpec& spec);
+// Gives the window a web view with the shell's defaults, the request
+// channel, the facilities' scripts and the window's own document-start
+// scripts.
+void create_web_view(const AppState& app, const WindowSpec& spec, WindowState& state);
 
 }  // namespace shell

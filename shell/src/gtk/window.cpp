@@ -2,15 +2,19 @@
 #include <cmath>
 
 #include "app_state.hpp"
+#include "channel_handler.hpp"
 #include "content_protection.hpp"
-#include "downloads.hpp"
+#include "download_files.hpp"
+#include "download_policy.hpp"
 #include "drop_guard.hpp"
 #include "keys.hpp"
-#include "load_failure.hpp"
-#include "menu.hpp"
 #include "menu_actions.hpp"
+#include "menu_bar.hpp"
 #include "navigation.hpp"
+#include "offline_page.hpp"
+#include "policy.hpp"
 #include "shell/window.hpp"
+#include "toolkit/native.hpp"
 #include "web_view.hpp"
 #include "window_icon.hpp"
 #include "window_state.hpp"
@@ -18,25 +22,19 @@
 namespace shell {
 namespace {
 
-constexpr char kWindowStateKey[] = "brisvelde-window-state";
-
 int to_pixels(double logical) { return static_cast<int>(std::lround(logical)); }
 
+const GrantTable& nothing_granted() {
+  static const GrantTable table;
+  return table;
+}
+
 }  // namespace
-
-WindowState* window_state(GtkWindow* window) {
-  return static_cast<WindowState*>(g_object_get_data(G_OBJECT(window), kWindowStateKey));
-}
-
-void attach_window_state(GtkWindow* window, std::unique_ptr<WindowState> state) {
-  g_object_set_data_full(G_OBJECT(window), kWindowStateKey, state.release(),
-                         [](gpointer p) { delete static_cast<WindowState*>(p); });
-}
 
 std::optional<WebViewRef> WindowRef::web_view() const {
   const WindowState* state = window_state(m_window);
   if (!state || !state->web_view) return std::nullopt;
-  return WebViewRef{state->web_view.get()};
+  return NativeAccess::web_view(state->web_view.get());
 }
 
 bool WindowRef::content_protection_active() const {
@@ -45,35 +43,42 @@ bool WindowRef::content_protection_active() const {
 }
 
 std::optional<WindowRef> find_window(const AppHandle& app, std::string_view label) {
-  for (GList* l = gtk_application_get_windows(app.native()); l; l = l->next) {
+  for (GList* l = gtk_application_get_windows(NativeAccess::application(app)); l; l = l->next) {
     auto* window = GTK_WINDOW(l->data);
-    if (const WindowState* state = window_state(window); state && state->label == label) return WindowRef{window};
+    if (const WindowState* state = window_state(window); state && state->label == label) {
+      return NativeAccess::window(window);
+    }
   }
   return std::nullopt;
 }
 
-std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowSpec spec) {
-  if (find_window(app, spec.label)) return std::unexpected("a window labelled '" + spec.label + "' exists already");
-  AppState& app_st = app_state(app.native());
+Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
+  if (find_window(app, spec.label)) return std::unexpected(Error("a window labelled '" + spec.label + "' exists already"));
+  GtkApplication* application = NativeAccess::application(app);
+  AppState& app_st = app_state(application);
   auto offline_page = offline_page_for(app_st.view.assets, spec.offline_asset);
   if (!offline_page) return std::unexpected(offline_page.error());
 
-  auto state = std::make_unique<WindowState>();
-  state->label = spec.label;
-  state->web_view = create_web_view(app_st, spec);
-  state->on_navigation = std::move(spec.on_navigation);
-  state->on_new_window = std::move(spec.on_new_window);
-  state->on_download = std::move(spec.on_download);
-  WebKitWebView* view = state->web_view.get();
-
   // The application window takes its own reference through the application;
-  // the shell keeps the window until the user closes it.
-  auto* window = GTK_WINDOW(gtk_application_window_new(app.native()));
+  // the shell keeps the window until the user closes it. The window owns its
+  // state from here on.
+  auto* window = GTK_WINDOW(gtk_application_window_new(application));
+  attach_window_state(window, std::make_unique<WindowState>());
+  WindowState& state = *window_state(window);
+  state.label = spec.label;
+  state.on_navigation = std::move(spec.on_navigation);
+  state.on_new_window = std::move(spec.on_new_window);
+  state.on_download = std::move(spec.on_download);
+  state.offline_page = std::move(*offline_page);
+  state.grants = app_st.view.grants ? app_st.view.grants : &nothing_granted();
+  create_web_view(app_st, spec, state);
+  WebKitWebView* view = state.web_view.get();
+
   gtk_window_set_title(window, spec.title.c_str());
   gtk_window_set_default_size(window, to_pixels(spec.inner_size.width), to_pixels(spec.inner_size.height));
   // The menu bar is part of the content area: the inner size and its minimum
   // hold for the menu bar and the web view together.
-  GtkWidget* content = with_menu_bar(GTK_APPLICATION_WINDOW(window), GTK_WIDGET(view));
+  GtkWidget* content = with_menu_bar(GTK_APPLICATION_WINDOW(window), GTK_WIDGET(view), state);
   if (spec.min_inner_size) {
     gtk_widget_set_size_request(content, to_pixels(spec.min_inner_size->width),
                                 to_pixels(spec.min_inner_size->height));
@@ -83,23 +88,24 @@ std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowS
   install_menu_keys(window);
   guard_drops(window, GTK_WIDGET(view));
   set_window_icon(window, app_st.view.window_icon);
-  if (spec.content_protected) state->content_protection_active = apply_content_protection(window);
+  if (spec.content_protected) state.content_protection_active = apply_content_protection(window);
 
-  // Download links are answered before the navigation hook could see them.
-  connect_download_hooks(view, *state);
-  connect_navigation_hooks(view, state.get());
-  if (*offline_page) show_offline_page_on_network_failure(view, std::move(**offline_page));
-  attach_window_state(window, std::move(state));
+  watch_download_links(state);
+  decide_policies(state);
+  answer_new_window_requests(state);
+  save_downloads(state);
+  show_offline_page_on_network_failure(state);
 
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());
   gtk_window_present(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
-  return WindowRef{window};
+  return NativeAccess::window(window);
 }
 
-std::expected<void, std::string> navigate(const WebViewRef& view, const url::Url& target) {
-  if (!view.native()) return std::unexpected(std::string("no web view"));
-  webkit_web_view_load_uri(view.native(), url::href(target).c_str());
+Result<void> navigate(const WebViewRef& view, const url::Url& target) {
+  WebKitWebView* native = NativeAccess::web_view(view);
+  if (!native) return std::unexpected(Error("no web view"));
+  webkit_web_view_load_uri(native, url::href(target).c_str());
   return {};
 }
 

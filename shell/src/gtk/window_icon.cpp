@@ -1,6 +1,6 @@
 #include "window_icon.hpp"
 
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
 
 namespace shell {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "shell/gref.hpp"
+#include "toolkit/gref.hpp"
 
 namespace e2e {
 

@@ -1,8 +1,9 @@
-#include "menu.hpp"
+#include "menu_bar.hpp"
 
 #include <string>
 
-#include "shell/menu.hpp"
+#include "core/menu.hpp"
+#include "window_state.hpp"
 
 namespace shell {
 namespace {
@@ -38,11 +39,14 @@ GRef<GMenu> build_menu(const Menu& menu, std::string_view app_name) {
   return built;
 }
 
-constexpr char kMenuBarKey[] = "brisvelde-menu-bar";
+GtkWidget* menu_bar_of(GtkWindow* window) {
+  const WindowState* state = window_state(window);
+  return state ? state->menu_bar : nullptr;
+}
 
 // Whether the focus rests on the menu bar itself, with none of its menus open.
 bool focus_left_on_menu_bar(GtkWindow* window) {
-  auto* bar = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), kMenuBarKey));
+  GtkWidget* bar = menu_bar_of(window);
   GtkWidget* focus = gtk_window_get_focus(window);
   return bar && focus && gtk_widget_is_ancestor(focus, bar) && !gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER);
 }
@@ -50,8 +54,7 @@ bool focus_left_on_menu_bar(GtkWindow* window) {
 gboolean return_focus_to_content(gpointer data) {
   auto* window = GTK_WINDOW(data);
   if (focus_left_on_menu_bar(window)) {
-    auto* bar = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), kMenuBarKey));
-    if (GtkWidget* content = gtk_widget_get_next_sibling(bar)) gtk_widget_grab_focus(content);
+    if (GtkWidget* content = gtk_widget_get_next_sibling(menu_bar_of(window))) gtk_widget_grab_focus(content);
   }
   return G_SOURCE_REMOVE;
 }
@@ -77,7 +80,7 @@ GRef<GMenuModel> build_default_menu(std::string_view app_name) {
   return GRef<GMenuModel>::adopt(G_MENU_MODEL(bar.release()));
 }
 
-GtkWidget* with_menu_bar(GtkApplicationWindow* window, GtkWidget* content) {
+GtkWidget* with_menu_bar(GtkApplicationWindow* window, GtkWidget* content, WindowState& state) {
   gtk_application_window_set_show_menubar(window, FALSE);
   auto* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   GtkApplication* application = gtk_window_get_application(GTK_WINDOW(window));
@@ -85,7 +88,7 @@ GtkWidget* with_menu_bar(GtkApplicationWindow* window, GtkWidget* content) {
   if (model) {
     GtkWidget* bar = gtk_popover_menu_bar_new_from_model(model);
     gtk_box_append(GTK_BOX(box), bar);
-    g_object_set_data(G_OBJECT(window), kMenuBarKey, bar);
+    state.menu_bar = bar;
     g_signal_connect(window, "notify::focus-widget", G_CALLBACK(on_focus_moved), nullptr);
   }
   gtk_widget_set_hexpand(content, TRUE);

@@ -1,4 +1,4 @@
-#include "shell/download_claim.hpp"
+#include "core/download_claim.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "shell/download_names.hpp"
+#include "core/download_names.hpp"
 
 namespace shell {
 namespace {
@@ -28,17 +28,16 @@ std::expected<ClaimedFile, int> create_exclusively(const std::filesystem::path& 
   return ClaimedFile{path, st.st_dev, st.st_ino};
 }
 
-std::string describe(const std::filesystem::path& path, int error) {
-  return path.string() + ": " + std::strerror(error);
-}
+// The reason only: reports and logs must not carry the user's paths.
+Error describe(int error) { return Error(std::string("cannot create the file: ") + std::strerror(error)); }
 
 }  // namespace
 
-std::expected<ClaimedFile, std::string> claim_download_file(const std::filesystem::path& destination,
-                                                            std::string_view base_name) {
+Result<ClaimedFile> claim_download_file(const std::filesystem::path& destination,
+                                        std::string_view base_name) {
   std::error_code ec;
   const std::filesystem::path first = std::filesystem::absolute(destination, ec);
-  if (ec) return std::unexpected(destination.string() + ": " + ec.message());
+  if (ec) return std::unexpected(Error("no absolute path for the file: " + ec.message()));
   const std::filesystem::path folder = first.parent_path();
 
   auto claimed = create_exclusively(first);
@@ -52,7 +51,7 @@ std::expected<ClaimedFile, std::string> claim_download_file(const std::filesyste
     const std::filesystem::path next = folder / numbered_download_name(base_name, n);
     if (next != first) claimed = create_exclusively(next);
   }
-  if (!claimed) return std::unexpected(describe(first, claimed.error()));
+  if (!claimed) return std::unexpected(describe(claimed.error()));
   return *claimed;
 }
 

@@ -1,4 +1,4 @@
-#include "shell/menu.hpp"
+#include "core/menu.hpp"
 
 namespace shell {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <sys/types.h>
 
-#include <expected>
 #include <filesystem>
-#include <string>
 #include <string_view>
+
+#include "shell/error.hpp"
 
 namespace shell {
 
@@ -20,9 +20,10 @@ struct ClaimedFile {
 // Creates `destination` exclusively (an existing entry, a dangling symbolic
 // link included, is never opened, followed or replaced). When that name is
 // taken, tries the numbered variants of `base_name` in the same folder, one
-// after another. A missing folder is created first.
-[[nodiscard]] std::expected<ClaimedFile, std::string> claim_download_file(const std::filesystem::path& destination,
-                                                                          std::string_view base_name);
+// after another. A missing folder is created first. The error names the
+// reason, never the path.
+[[nodiscard]] Result<ClaimedFile> claim_download_file(const std::filesystem::path& destination,
+                                                      std::string_view base_name);
 
 // Removes a claimed file that nothing was written to in the end, but only
 // while the entry is still the file that was claimed.

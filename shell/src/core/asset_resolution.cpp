@@ -1,4 +1,4 @@
-#include "shell/asset_resolution.hpp"
+#include "core/asset_resolution.hpp"
 
 #include <array>
 #include <utility>

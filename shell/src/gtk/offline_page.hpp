@@ -3,16 +3,16 @@
 // reach.
 #pragma once
 
-#include <webkit/webkit.h>
-
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "shell/embedded_assets.hpp"
+#include "shell/error.hpp"
 
 namespace shell {
+
+struct WindowState;
 
 struct OfflinePage {
   EmbeddedAssets assets;
@@ -22,9 +22,9 @@ struct OfflinePage {
 // Nothing for an empty key (the web view's own error handling stays); an
 // error when the key names no embedded asset, so a misnamed page fails the
 // window's build instead of going unnoticed until the network does.
-std::expected<std::optional<OfflinePage>, std::string> offline_page_for(const EmbeddedAssets* assets,
-                                                                        std::string_view key);
+Result<std::optional<OfflinePage>> offline_page_for(const EmbeddedAssets* assets, std::string_view key);
 
-void show_offline_page_on_network_failure(WebKitWebView* view, OfflinePage page);
+// Shows the window's offline page, when it has one, on network failures.
+void show_offline_page_on_network_failure(WindowState& state);
 
 }  // namespace shell

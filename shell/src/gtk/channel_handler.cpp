@@ -14,13 +14,14 @@
 //
 // Whatever arrives, the answer is a refusal: the handler has no path that
 // acts on a message, it only returns the refusal's text as an error.
-#include "request_channel.hpp"
+#include "channel_handler.hpp"
 
-#include <memory>
 #include <string>
 
-#include "shell/gref.hpp"
 #include "shell/request_channel.hpp"
+#include "toolkit/gref.hpp"
+#include "toolkit/guard.hpp"
+#include "window_state.hpp"
 
 namespace shell {
 
@@ -31,47 +32,30 @@ namespace {
 constexpr char kWorld[] = "brisvelde-shell";
 constexpr char kHandler[] = "channel";
 
-using UserScript =
-    std::unique_ptr<WebKitUserScript, decltype([](WebKitUserScript* s) { webkit_user_script_unref(s); })>;
-
-struct Endpoint {
-  std::string window_label;
-  const GrantTable* grants;
-};
-
-const GrantTable& nothing_granted() {
-  static const GrantTable table;
-  return table;
-}
-
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
-  const auto& endpoint = *static_cast<const Endpoint*>(data);
-  std::string message;
-  try {
+  const auto& state = *static_cast<const WindowState*>(data);
+  // Every message gets an answer, a refusal; when answering fails, the
+  // generic one.
+  const std::string message = guarded("request channel", std::string(INVALID_REQUEST_MESSAGE), [&] {
     std::string text;
     if (jsc_value_is_string(value)) text = GUnique<char>(jsc_value_to_string(value)).get();
-    message = answer_message(text, endpoint.window_label, *endpoint.grants).message;
-  } catch (...) {
-    message = INVALID_REQUEST_MESSAGE;
-  }
+    return answer_message(text, state.label, *state.grants).message;
+  });
   webkit_script_message_reply_return_error_message(reply, message.c_str());
   return TRUE;
 }
 
 }  // namespace
 
-void install_request_channel(WebKitUserContentManager* manager, const GrantTable* grants,
-                             std::string_view window_label) {
+void install_request_channel(WindowState& state, WebKitUserContentManager* manager) {
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandler, kWorld);
-  auto endpoint = std::make_unique<Endpoint>(Endpoint{std::string(window_label), grants ? grants : &nothing_granted()});
-  g_signal_connect_data(
-      manager, (std::string("script-message-with-reply-received::") + kHandler).c_str(), G_CALLBACK(on_message),
-      endpoint.release(), [](gpointer data, GClosure*) { delete static_cast<Endpoint*>(data); }, G_CONNECT_DEFAULT);
+  state.connections.push_back(connect_signal(
+      manager, (std::string("script-message-with-reply-received::") + kHandler).c_str(), on_message, &state));
 
   const std::string source(REQUEST_CHANNEL_SCRIPT);
-  const UserScript script(webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr,
-                                                           nullptr));
+  const GUnique<WebKitUserScript> script(webkit_user_script_new_for_world(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld,
+      nullptr, nullptr));
   webkit_user_content_manager_add_script(manager, script.get());
 }
 

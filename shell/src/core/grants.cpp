@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/asset_resolution.hpp"
+#include "core/asset_resolution.hpp"
 #include "url/url.hpp"
 
 namespace shell {

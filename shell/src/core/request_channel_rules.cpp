@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "json_reader.hpp"
+#include "core/json_reader.hpp"
 #include "shell/request_channel.hpp"
 
 namespace shell {

@@ -5,11 +5,13 @@
 // said at the call site: GRef<T>::adopt() takes over a reference the caller
 // owns (sinking a floating one), GRef<T>::retain() adds one.
 //
-// GUnique<T> is a move-only owner for non-GObject GLib values (strings,
-// errors, bytes...), freed by the function the deleter table gives for T.
+// GUnique<T> is a move-only owner for non-GObject values of GLib and WebKit
+// (strings, errors, bytes, sources, main loops, user scripts...), freed by
+// the function the deleter table gives for T.
 #pragma once
 
 #include <glib-object.h>
+#include <webkit/webkit.h>
 
 #include <memory>
 #include <utility>
@@ -76,6 +78,8 @@ BRISVELDE_G_DELETER(GMainLoop, g_main_loop_unref)
 BRISVELDE_G_DELETER(GMainContext, g_main_context_unref)
 BRISVELDE_G_DELETER(GUri, g_uri_unref)
 BRISVELDE_G_DELETER(GKeyFile, g_key_file_unref)
+BRISVELDE_G_DELETER(GSource, g_source_unref)
+BRISVELDE_G_DELETER(WebKitUserScript, webkit_user_script_unref)
 #undef BRISVELDE_G_DELETER
 
 template <typename T>
