@@ -32,6 +32,8 @@ cxx=${CXX_FUZZ:-clang++-14}
 cmake --preset fuzz -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="${cxx/clang++/clang}" >/dev/null
 cmake --build --preset fuzz --target "$target"
 binary=$root/build-fuzz/cmake/fuzz/$target
+# What is fuzzed is the core, free of the window system.
+bash "$root/tests/structure/check_core_links.sh" "$binary" "$binary"
 
 # The conformance inputs make good seeds when the shared data is there.
 wpt=$root/../shared/wpt/urltestdata.json

@@ -1,6 +1,7 @@
-// A strict JSON reader (RFC 8259) for text that pages hand to the shell.
-// Anything it is unsure of is refused: invalid UTF-8, lone surrogates,
-// duplicate member names, nesting deeper than asked.
+// A strict JSON reader (RFC 8259) for text that pages hand to the shell, and
+// the one JSON reader of the project (the tests read their data with it).
+// Anything it is unsure of is refused: invalid UTF-8, lone surrogates (unless
+// asked otherwise), duplicate member names, nesting deeper than asked.
 #pragma once
 
 #include <cstddef>
@@ -32,5 +33,17 @@ struct Member {
 // The value `text` holds, or nothing when it is not exactly one JSON value
 // (surrounding whitespace allowed) nested at most `max_depth` deep.
 [[nodiscard]] std::optional<Value> parse(std::string_view text, std::size_t max_depth);
+
+enum class LoneSurrogates {
+  refuse,       // the document is refused: what pages send
+  replace,      // each becomes U+FFFD, as a script engine does when it hands a string on
+};
+
+struct ReadOptions {
+  std::size_t max_depth = 32;
+  LoneSurrogates lone_surrogates = LoneSurrogates::refuse;
+};
+
+[[nodiscard]] std::optional<Value> parse(std::string_view text, const ReadOptions& options);
 
 }  // namespace shell::json

@@ -63,7 +63,8 @@ std::size_t utf8_sequence_length(std::string_view s) {
 
 class Reader {
  public:
-  Reader(std::string_view text, std::size_t max_depth) : m_text(text), m_max_depth(max_depth) {}
+  Reader(std::string_view text, const ReadOptions& options)
+      : m_text(text), m_max_depth(options.max_depth), m_lone_surrogates(options.lone_surrogates) {}
 
   std::optional<Value> document() {
     Value value;
@@ -189,13 +190,24 @@ class Reader {
     }
     std::uint32_t cp = 0;
     if (!read_hex4(cp)) return false;
-    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate on its own
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return lone_surrogate(out);  // a low surrogate on its own
     if (cp >= 0xD800 && cp <= 0xDBFF) {
+      const std::size_t after_high = m_pos;
       std::uint32_t low = 0;
-      if (!consume('\\') || !consume('u') || !read_hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      if (!consume('\\') || !consume('u') || !read_hex4(low) || low < 0xDC00 || low > 0xDFFF) {
+        // What followed is read again on its own.
+        m_pos = after_high;
+        return lone_surrogate(out);
+      }
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     }
     append_utf8(out, cp);
+    return true;
+  }
+
+  bool lone_surrogate(std::string& out) {
+    if (m_lone_surrogates == LoneSurrogates::refuse) return false;
+    append_utf8(out, 0xFFFD);
     return true;
   }
 
@@ -248,6 +260,7 @@ class Reader {
   std::string_view m_text;
   std::size_t m_pos = 0;
   std::size_t m_max_depth;
+  LoneSurrogates m_lone_surrogates;
 };
 
 }  // namespace
@@ -257,6 +270,12 @@ const Value* Value::find(std::string_view name) const noexcept {
   return it == members.end() ? nullptr : &it->value;
 }
 
-std::optional<Value> parse(std::string_view text, std::size_t max_depth) { return Reader(text, max_depth).document(); }
+std::optional<Value> parse(std::string_view text, std::size_t max_depth) {
+  return Reader(text, ReadOptions{.max_depth = max_depth}).document();
+}
+
+std::optional<Value> parse(std::string_view text, const ReadOptions& options) {
+  return Reader(text, options).document();
+}
 
 }  // namespace shell::json

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "json.hpp"
+#include "core/json_reader.hpp"
 
 namespace wpt {
 
@@ -15,7 +15,7 @@ namespace {
 const std::filesystem::path data_dir{BRISVELDE_WPT_DIR};
 
 struct Document {
-  std::optional<json::Value> root;
+  std::optional<shell::json::Value> root;
   std::optional<Unavailable> unavailable;
 };
 
@@ -28,8 +28,11 @@ Document read(const char* file) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  auto root = json::parse(text.str());
-  if (!in || !root || root->kind != json::Value::Kind::array) {
+  // The data holds lone surrogates on purpose; a script engine hands each
+  // to the URL parser as U+FFFD, and so does the reader here.
+  auto root = shell::json::parse(
+      text.str(), shell::json::ReadOptions{.max_depth = 8, .lone_surrogates = shell::json::LoneSurrogates::replace});
+  if (!in || !root || root->kind != shell::json::Value::Kind::array) {
     return {std::nullopt, Unavailable{false, path.string() + " cannot be read as a JSON array"}};
   }
   return {std::move(root), std::nullopt};
@@ -42,9 +45,9 @@ std::vector<Case> unavailable(Unavailable why) {
   return {std::move(c)};
 }
 
-std::optional<std::string> string_or_null(const json::Value* v) {
-  if (v == nullptr || v->kind != json::Value::Kind::string) return std::nullopt;
-  return v->string;
+std::optional<std::string> string_or_null(const shell::json::Value* v) {
+  if (v == nullptr || v->kind != shell::json::Value::Kind::string) return std::nullopt;
+  return v->text;
 }
 
 }  // namespace
@@ -66,13 +69,13 @@ std::vector<UrlCase> load_url_cases() {
                                             "search", "hash",   "origin"};
   std::vector<UrlCase> cases;
   for (const auto& item : doc.root->items) {
-    if (item.kind != json::Value::Kind::object) continue;  // comments
+    if (item.kind != shell::json::Value::Kind::object) continue;  // comments
     UrlCase c;
     c.index = cases.size();
     c.input = string_or_null(item.find("input")).value_or("");
     c.base = string_or_null(item.find("base"));
     const auto* failure = item.find("failure");
-    c.failure = failure != nullptr && failure->boolean;
+    c.failure = failure != nullptr && failure->kind == shell::json::Value::Kind::boolean && failure->boolean;
     for (const char* getter : getters) {
       if (auto value = string_or_null(item.find(getter))) c.expected.emplace_back(getter, *value);
     }
@@ -86,7 +89,7 @@ std::vector<ToAsciiCase> load_toascii_cases() {
   if (!doc.root) return unavailable<ToAsciiCase>(*doc.unavailable);
   std::vector<ToAsciiCase> cases;
   for (const auto& item : doc.root->items) {
-    if (item.kind != json::Value::Kind::object) continue;
+    if (item.kind != shell::json::Value::Kind::object) continue;
     ToAsciiCase c;
     c.index = cases.size();
     c.input = string_or_null(item.find("input")).value_or("");
