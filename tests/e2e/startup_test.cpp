@@ -56,19 +56,28 @@ TEST_F(Startup, ClosingTheWindowEndsTheProcessWithStatusZero) {
   EXPECT_EQ(app->wait_exit(), 0) << app->output();
 }
 
-TEST_F(Startup, CookiesAndSiteStorageSurviveARestart) {
+TEST_F(Startup, ALogInClosedAtOnceKeepsItsCookieAndTheSitesStorageAcrossARestart) {
+  // The log-in is the server's answer, which sets the cookie; the page then
+  // keeps something in the site's storage and says so. The window is closed
+  // the moment it has, with no pause for anything to reach the disk.
+  server().route("/inloggen", [](const Request&) {
+    return Response{.status = 200, .content_type = "text/plain", .body = "ingelogd",
+                    .headers = {{"Set-Cookie", "login=ja; Max-Age=86400; Secure; SameSite=Lax; Path=/"}}};
+  });
   server().page("/", html_page("", R"(<script>
-    const before = {cookie: document.cookie, stored: localStorage.getItem('kept')};
-    document.cookie = 'login=ja; Max-Age=86400; Secure; SameSite=Lax';
-    localStorage.setItem('kept', 'bewaard');
-    report('state', before);
+    (async () => {
+      const before = {cookie: document.cookie, stored: localStorage.getItem('kept')};
+      if (!before.cookie) {
+        await fetch('/inloggen');
+        localStorage.setItem('kept', 'bewaard');
+      }
+      report('state', before);
+    })();
   </script>)"));
   auto first = start_app();
   EXPECT_EQ(server().wait_report("state"), R"({"cookie":"","stored":null})") << first->output();
-  // Give the site's storage a moment to reach the disk, as a user would.
-  std::this_thread::sleep_for(1500ms);
   first->close_window();
-  ASSERT_EQ(first->wait_exit(), 0);
+  ASSERT_EQ(first->wait_exit(), 0) << first->output();
 
   auto second = start_app();
   EXPECT_EQ(server().wait_report("state"), R"({"cookie":"login=ja","stored":"bewaard"})") << second->output();

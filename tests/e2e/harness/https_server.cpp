@@ -17,8 +17,8 @@ using shell::GUniqueOut;
 struct HttpsServer::Impl {
   std::filesystem::path cert, key;
   std::thread thread;
-  GMainContext* context = nullptr;
-  GMainLoop* loop = nullptr;
+  GUnique<GMainContext> context;
+  GUnique<GMainLoop> loop;
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -76,8 +76,7 @@ void send_raw(SoupServerMessage* msg, const std::string& bytes, std::chrono::mil
   (void)g_output_stream_write_all(g_io_stream_get_output_stream(stream.get()), bytes.data(), bytes.size(), nullptr,
                                   nullptr, nullptr);
   (void)g_output_stream_flush(g_io_stream_get_output_stream(stream.get()), nullptr, nullptr);
-  using Source = std::unique_ptr<GSource, decltype([](GSource* s) { g_source_unref(s); })>;
-  const Source later(g_timeout_source_new(static_cast<guint>(stall.count())));
+  const GUnique<GSource> later(g_timeout_source_new(static_cast<guint>(stall.count())));
   g_source_set_callback(
       later.get(),
       [](gpointer data) -> gboolean {
@@ -139,9 +138,9 @@ void HttpsServer::start() {
     m_impl->start_error.clear();
   }
   m_impl->thread = std::thread([impl = m_impl.get(), port = m_port] {
-    impl->context = g_main_context_new();
-    g_main_context_push_thread_default(impl->context);
-    impl->loop = g_main_loop_new(impl->context, FALSE);
+    impl->context.reset(g_main_context_new());
+    g_main_context_push_thread_default(impl->context.get());
+    impl->loop.reset(g_main_loop_new(impl->context.get(), FALSE));
     GUniqueOut<GError> error;
     auto cert = GRef<GTlsCertificate>::adopt(
         g_tls_certificate_new_from_files(impl->cert.c_str(), impl->key.c_str(), error.out()));
@@ -159,16 +158,14 @@ void HttpsServer::start() {
       impl->ready = true;
     }
     impl->changed.notify_all();
-    if (!error) g_main_loop_run(impl->loop);
+    if (!error) g_main_loop_run(impl->loop.get());
     if (server) soup_server_disconnect(server.get());
     server = nullptr;
-    while (g_main_context_iteration(impl->context, FALSE)) {
+    while (g_main_context_iteration(impl->context.get(), FALSE)) {
     }
-    g_main_context_pop_thread_default(impl->context);
-    g_main_loop_unref(impl->loop);
-    g_main_context_unref(impl->context);
-    impl->loop = nullptr;
-    impl->context = nullptr;
+    g_main_context_pop_thread_default(impl->context.get());
+    impl->loop.reset();
+    impl->context.reset();
   });
   std::unique_lock lock(m_impl->mutex);
   m_impl->changed.wait(lock, [&] { return m_impl->ready; });
@@ -182,10 +179,10 @@ void HttpsServer::start() {
 
 void HttpsServer::stop() {
   if (!m_impl->thread.joinable()) return;
-  GMainLoop* loop = m_impl->loop;
+  GMainLoop* loop = m_impl->loop.get();
   if (loop) {
     g_main_context_invoke(
-        m_impl->context, [](gpointer l) -> gboolean {
+        m_impl->context.get(), [](gpointer l) -> gboolean {
           g_main_loop_quit(static_cast<GMainLoop*>(l));
           return G_SOURCE_REMOVE;
         },
