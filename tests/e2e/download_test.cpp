@@ -233,6 +233,8 @@ TEST_F(Downloads, HostileNamesStayInsideTheFolderAndOverwriteNothing) {
     std::optional<std::string> landed;
     eventually([&] {
       for (const auto& name : names(folder())) {
+        // WebKit writes into "<name>.wkdownload" and renames it when done.
+        if (name.ends_with(".wkdownload")) continue;
         if (!seen.contains(name) && fs::is_regular_file(fs::symlink_status(folder() / name)) &&
             read(folder() / name) == body) {
           landed = name;

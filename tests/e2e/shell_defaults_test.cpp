@@ -117,6 +117,8 @@ TEST_F(ShellDefaults, DroppedAddressesTextAndFilesChangeNothing) {
         document.addEventListener(type, e => report('drag-event', type + ' ' + [...e.dataTransfer.types]));
       const area = document.getElementById('area');
       area.addEventListener('input', () => report('inserted', area.value));
+      // The barrier: this page, still here, heard a key pressed after every drop.
+      addEventListener('keyup', e => { if (e.key === 'Escape') report('after-drops', location.href); });
       report('loaded', location.href);
       locate('area', area);
       locate('plain', document.getElementById('plain'));
@@ -160,8 +162,11 @@ TEST_F(ShellDefaults, DroppedAddressesTextAndFilesChangeNothing) {
 
     for (const auto& [to_x, to_y] : drop_points) drag(display(), from_x, from_y, to_x, to_y);
   }
+  // Whatever a drop would have started (a navigation, a hand-off, an input)
+  // comes before the key pressed after it; the page that hears the key is
+  // the page the drops met.
   app->key("Escape");
-  std::this_thread::sleep_for(1500ms);  // what a drop would start has started by now
+  EXPECT_EQ(server().wait_report("after-drops"), server().origin() + "/") << app->output();
 
   EXPECT_EQ(server().reports("loaded").size(), 1u) << ::testing::PrintToString(server().reports("loaded"));
   EXPECT_FALSE(server().was_requested("/gesleept"));

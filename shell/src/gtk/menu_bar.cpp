@@ -52,7 +52,7 @@ bool focus_left_on_menu_bar(GtkWindow* window) {
 }
 
 gboolean return_focus_to_content(gpointer data) {
-  auto* window = GTK_WINDOW(data);
+  GtkWindow* window = static_cast<GRef<GtkWindow>*>(data)->get();
   if (focus_left_on_menu_bar(window)) {
     if (GtkWidget* content = gtk_widget_get_next_sibling(menu_bar_of(window))) gtk_widget_grab_focus(content);
   }
@@ -64,8 +64,9 @@ gboolean return_focus_to_content(gpointer data) {
 // to the content, once a switch to a neighbouring menu has had its turn.
 void on_focus_moved(GtkWindow* window, GParamSpec*, gpointer) {
   if (!focus_left_on_menu_bar(window)) return;
-  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, return_focus_to_content, GRef<GtkWindow>::retain(window).release(),
-                  g_object_unref);
+  // The idle holds the window until it has run.
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, return_focus_to_content, new GRef<GtkWindow>(GRef<GtkWindow>::retain(window)),
+                  [](gpointer data) { delete static_cast<GRef<GtkWindow>*>(data); });
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace shell {
 namespace {
 
 void on_realize(GtkWidget* widget, gpointer user_data) {
-  auto* texture = static_cast<GdkTexture*>(user_data);
+  GdkTexture* texture = static_cast<GRef<GdkTexture>*>(user_data)->get();
   GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget));
   if (!GDK_IS_TOPLEVEL(surface)) return;
   GList list{texture, nullptr, nullptr};
@@ -23,8 +23,10 @@ void set_window_icon(GtkWindow* window, const IconImage& icon) {
   auto texture = GRef<GdkTexture>::adopt(gdk_memory_texture_new(icon.width, icon.height, GDK_MEMORY_R8G8B8A8,
                                                                 bytes.get(), static_cast<gsize>(icon.width) * 4));
   // After GTK's own realize, which sets the icon from the theme when it can.
-  g_signal_connect_data(window, "realize", G_CALLBACK(on_realize), texture.release(),
-                        [](gpointer data, GClosure*) { g_object_unref(data); }, G_CONNECT_AFTER);
+  // The handler holds the texture for as long as it is connected.
+  g_signal_connect_data(window, "realize", G_CALLBACK(on_realize), new GRef<GdkTexture>(std::move(texture)),
+                        [](gpointer data, GClosure*) { delete static_cast<GRef<GdkTexture>*>(data); },
+                        G_CONNECT_AFTER);
 }
 
 }  // namespace shell
