@@ -231,12 +231,19 @@ TEST_F(Offline, TheSitesOwnErrorPagesStay) {
     const std::string key = "error-" + std::to_string(status);
     server().route("/", [status, key](const Request&) {
       return Response{status, "text/html; charset=utf-8",
-                      html_page("", "<h1>Eigen foutpagina</h1><script>report('" + key + "', 'getoond')</script>"),
+                      html_page("", "<h1>Eigen foutpagina</h1><script>"
+                                    "addEventListener('keyup', e => { if (e.key === 'Escape') report('" +
+                                        key + "-later', 'nog hier'); });"
+                                    "report('" + key + "', 'getoond')</script>"),
                       {}};
     });
     auto app = start_app();
     EXPECT_EQ(server().wait_report(key), "getoond") << app->output();
-    std::this_thread::sleep_for(1s);
+    // The barrier: the site's own page still hears a key pressed after it
+    // was shown, so nothing took its place meanwhile.
+    ASSERT_TRUE(app->wait_window());
+    app->key("Escape");
+    EXPECT_EQ(server().wait_report(key + "-later"), "nog hier") << app->output();
     EXPECT_FALSE(offline_page_on_screen());
     app->close_window();
     EXPECT_EQ(app->wait_exit(), 0);
