@@ -337,6 +337,12 @@ TEST_F(Downloads, NothingIsShownWhenADownloadFails) {
   EXPECT_FALSE(fs::exists(home() / "kapot.txt"));
   expect_page_kept(*app, *token);
   EXPECT_TRUE(app->launches().empty());
+  // The claim that failed is logged with its reason, naming the site's
+  // scheme and host and no local path.
+  const std::string out = app->output();
+  EXPECT_NE(out.find("download from https://localhost not saved: cannot create the file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Binnengehaald"), std::string::npos) << out;
+  EXPECT_EQ(out.find(home().string()), std::string::npos) << out;
 }
 
 }  // namespace

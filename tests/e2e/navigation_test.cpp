@@ -209,6 +209,13 @@ TEST_F(Navigation, ALauncherThatFailsChangesNothingAndLaterHandOffsStillRun) {
   EXPECT_EQ(app->launches(), (std::vector<std::string>{"open " + elders("/elders/een"), "open mailto:a@brisvelde.nl"}));
   EXPECT_EQ(app->windows().size(), 1u);
   EXPECT_EQ(app->output().find("elders"), std::string::npos) << app->output();
+  // Each failure is logged in the app's log domain with its reason, naming
+  // the scheme and host only: no path, no mail address.
+  const std::string out = app->output();
+  EXPECT_NE(out.find("brisvelde-Message"), std::string::npos) << out;
+  EXPECT_NE(out.find("hand-off of https://127.0.0.1 failed: the launcher ended with status"), std::string::npos) << out;
+  EXPECT_NE(out.find("hand-off of mailto: failed: the launcher ended with status"), std::string::npos) << out;
+  EXPECT_EQ(out.find("a@brisvelde.nl"), std::string::npos) << out;
   EXPECT_TRUE(app->running());
 }
 
