@@ -21,10 +21,14 @@ home_url=https://9292.nl/
 host=9292.nl
 application_id=nl._9292.app
 
-if ! commit="$(git -C "$source_dir" rev-parse --verify HEAD 2>/dev/null)"; then
+if [[ ! -e "$source_dir/.git" ]]; then
   echo "build_twice: $source_dir is no git checkout; nothing to clone" >&2
   exit 77
 fi
+commit="$(git -C "$source_dir" rev-parse --verify HEAD)" || {
+  echo "build_twice: git cannot read the commit of $source_dir" >&2
+  exit 1
+}
 if [[ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]]; then
   echo "build_twice: note: uncommitted changes are not built; this checks commit $commit"
 fi
