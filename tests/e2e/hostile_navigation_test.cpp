@@ -181,6 +181,10 @@ TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsIsHandedOffOnlyWhil
   const KeySeen start = press(*app, k, "s");
   app->click(server().wait_report(k + "-go").value_or(""));
   ASSERT_EQ(server().wait_report(k + "-done", 120s), "500");
+  // The barrier: a key the page hears after the chain. Hand-offs run on the
+  // app's main thread before it handles the key, so every launch the chain
+  // caused is recorded by now.
+  expect_alive(*app, k, *token, start);
 
   const auto launches = app->launches();
   ASSERT_FALSE(launches.empty());
@@ -192,7 +196,6 @@ TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsIsHandedOffOnlyWhil
   }
   expect_launches(*app, expected);
   expect_no_zombies(*app);
-  expect_alive(*app, k, *token, start);
   EXPECT_FALSE(requested_elsewhere());
 }
 
