@@ -3,6 +3,8 @@
 // requests, and a launcher that never comes back. The app must hand off once
 // per handed-off navigation, reap every launcher, keep one window, stay
 // responsive, and not grow without bound.
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -232,32 +234,30 @@ TEST_F(HostileNavigation, TwoHundredWindowRequestsFromOneClickNeverMakeASecondWi
   expect_no_zombies(*app);
 }
 
-// The desktop's launcher never exits. The app waits for it only so long:
-// then it is killed and reaped, and the window answers again.
-TEST_F(HostileNavigation, ALauncherThatHangsIsKilledAndTheAppAnswersAgain) {
+// The user's browser, once started, runs for as long as the user keeps it:
+// the app does not wait for it, does not adopt it as a child, and does not
+// end it.
+TEST_F(HostileNavigation, AHandlerThatKeepsRunningHoldsNothingAndIsLeftAlone) {
   const std::string k = "hang";
   server().page("/", live_page(k, "", "go.addEventListener('click', () => { location.href = '" +
-                                          elders("/elders/hangt") + "'; });"));
+                                          elders("/elders/blijft") + "'; });"));
   auto app = start_app({.env = {{"BRISVELDE_TEST_LAUNCHER_MODE", "hang"}}});
   const auto token = server().wait_report(k + "-ready", 30s);
   ASSERT_TRUE(token) << app->output();
   const KeySeen start = press(*app, k, "s");
 
   app->click(server().wait_report(k + "-go").value_or(""));
-  const auto hanging = [&]() -> std::optional<pid_t> {
-    for (const auto& child : children_of(app->pid())) {
-      if (child.command == "sleep 3600") return child.pid;
-    }
-    return std::nullopt;
-  };
-  std::optional<pid_t> launcher;
-  ASSERT_TRUE(eventually([&] { return (launcher = hanging()).has_value(); }, 30s)) << "the launcher never ran";
-  EXPECT_TRUE(eventually([&] { return !std::filesystem::exists("/proc/" + std::to_string(*launcher)); }, 60s))
-      << "the launcher still runs, or was never reaped";
+  ASSERT_TRUE(eventually([&] { return !app->launches().empty(); }, 30s)) << "the handler never ran";
+  const auto handlers = app->handler_pids();
+  ASSERT_EQ(handlers.size(), 1u);
+  const pid_t handler = handlers.front();
   expect_alive(*app, k, *token, start);
-  EXPECT_EQ(app->launches(), std::vector<std::string>{"open " + elders("/elders/hangt")});
+  EXPECT_EQ(app->launches(), std::vector<std::string>{"open " + elders("/elders/blijft")});
+  for (const auto& child : children_of(app->pid())) EXPECT_NE(child.pid, handler) << "the handler is the app's child";
+  EXPECT_TRUE(std::filesystem::exists("/proc/" + std::to_string(handler))) << "the handler was ended";
   expect_no_zombies(*app);
   EXPECT_TRUE(app->running());
+  kill(handler, SIGKILL);
 }
 
 }  // namespace

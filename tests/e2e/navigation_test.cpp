@@ -170,12 +170,10 @@ TEST_F(Navigation, RedirectsPlainHttpMailAndPhoneAreHandedOffButFilesAndOtherApp
   EXPECT_FALSE(requested_elsewhere());
 }
 
-TEST_F(Navigation, TwoRefusedNavigationsInARowRunTheLauncherOneAfterTheOther) {
+TEST_F(Navigation, TwoRefusedNavigationsInARowAreHandedOffInOrder) {
   const std::string k = "in-a-row";
   server().page("/", home_page(k, link("first", elders("/elders/een")) + link("second", elders("/elders/twee"))));
-  // The recorder takes half a second and notes any launch that starts
-  // while another still runs.
-  auto app = start_app({.env = {{"BRISVELDE_TEST_LAUNCHER_MODE", "slow"}}});
+  auto app = start_app();
   const std::string token = report(k + "-ready");
   ASSERT_FALSE(token.empty()) << app->output();
   const std::string first = report(k + "-first");
@@ -187,6 +185,36 @@ TEST_F(Navigation, TwoRefusedNavigationsInARowRunTheLauncherOneAfterTheOther) {
   app->click(report(k + "-status"));
   EXPECT_EQ(report(k + "-state"), state(token, 3));
   EXPECT_EQ(app->launches(), (std::vector<std::string>{"open " + elders("/elders/een"), "open " + elders("/elders/twee")}));
+}
+
+// The desktop raises a program started with a startup-notification id from
+// the app's display: each hand-off gets one of its own.
+TEST_F(Navigation, EachHandOffReachesTheHandlerWithAnActivationTokenOfItsOwn) {
+  const std::string k = "token";
+  server().page("/", home_page(k, link("first", elders("/elders/een")) + link("second", "mailto:a@brisvelde.nl")));
+  auto app = start_app();
+  ASSERT_FALSE(report(k + "-ready").empty()) << app->output();
+  app->click(report(k + "-first"));
+  ASSERT_TRUE(has_launches(*app, 1));
+  app->click(report(k + "-second"));
+  ASSERT_TRUE(has_launches(*app, 2));
+
+  const auto tokens = app->launch_tokens();
+  ASSERT_EQ(tokens.size(), 2u) << app->output();
+  std::vector<std::string> ids;
+  for (const auto& line : tokens) {
+    // "XDG_ACTIVATION_TOKEN=<id> DESKTOP_STARTUP_ID=<id>", the same id twice.
+    const auto space = line.find(' ');
+    const std::string first = line.substr(0, space);
+    ASSERT_TRUE(first.starts_with("XDG_ACTIVATION_TOKEN=")) << line;
+    const std::string id = first.substr(first.find('=') + 1);
+    EXPECT_FALSE(id.empty()) << line;
+    EXPECT_EQ(line, "XDG_ACTIVATION_TOKEN=" + id + " DESKTOP_STARTUP_ID=" + id);
+    // An X11 startup-notification id ends with the user's time.
+    EXPECT_NE(id.find("_TIME"), std::string::npos) << id;
+    ids.push_back(id);
+  }
+  EXPECT_NE(ids[0], ids[1]);
 }
 
 TEST_F(Navigation, ALauncherThatFailsChangesNothingAndLaterHandOffsStillRun) {

@@ -46,7 +46,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Maintainer)" == "Ostrandse Brisvelde Ouders" ]] || fail "Maintainer is '$(field Maintainer)'"
 [[ "$(field Description)" == "$description"* ]] || fail "Description is '$(field Description)'"
 depends="$(field Depends)"
-for dependency in libwebkitgtk-6.0 libgtk-4 libglib2.0-bin; do
+for dependency in libwebkitgtk-6.0 libgtk-4 libglib2.0-0; do
   [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
 

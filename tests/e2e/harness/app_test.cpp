@@ -10,6 +10,9 @@
 #include <sstream>
 #include <thread>
 
+#include "default_handler.hpp"
+#include "test_certificate.hpp"
+
 extern char** environ;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,17 +53,6 @@ std::string start_xvfb(pid_t* out_pid) {
   close(fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not report a display");
   return ":" + number;
-}
-
-void make_certificate(const fs::path& dir) {
-  if (fs::exists(dir / "cert.pem") && fs::exists(dir / "key.pem")) return;
-  fs::create_directories(dir);
-  int status = 0;
-  run_command({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-               "-keyout", (dir / "key.pem").string(), "-out", (dir / "cert.pem").string(), "-days", "30", "-subj",
-               "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"},
-              &status);
-  if (status != 0) throw std::runtime_error("openssl could not make the test certificate");
 }
 
 struct Suite {
@@ -128,12 +120,11 @@ std::optional<int> AppInstance::wait_exit(std::chrono::milliseconds timeout) { r
 
 std::string AppInstance::output() const { return read_file(m_log); }
 
-std::vector<std::string> AppInstance::launches() const {
-  std::vector<std::string> lines;
-  std::istringstream in(read_file(m_launches));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> AppInstance::launches() const { return recorded_launches(m_launches); }
+
+std::vector<pid_t> AppInstance::handler_pids() const { return recorded_handler_pids(m_launches); }
+
+std::vector<std::string> AppInstance::launch_tokens() const { return recorded_tokens(m_launches); }
 
 void AppInstance::close_window() {
   if (auto w = wait_window()) m_x11.request_close(*w);
@@ -205,6 +196,7 @@ const std::string& AppTest::display() { return suite().display; }
 
 std::unique_ptr<AppInstance> AppTest::start_app(AppOptions options) {
   const fs::path home_dir = options.home.value_or(home());
+  register_recording_handler(home_dir);
   static int counter = 0;
   const std::string n = std::to_string(++counter);
   const fs::path log = m_scratch / ("app-" + n + ".log");
