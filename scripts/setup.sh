@@ -18,6 +18,8 @@ packages=(
   # tests, the Wayland leg: a headless compositor, keys, pointer input through
   # VNC, screenshots, and reading the compositor's window tree
   sway wayvnc wtype grim jq
+  # tests, the Wayland leg: a launcher's activation token (a small client)
+  libwayland-dev wayland-protocols libwayland-bin
 )
 
 missing=()

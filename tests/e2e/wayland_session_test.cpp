@@ -163,31 +163,40 @@ TEST_F(Wayland, TheOfflinePageShowsWhenTheSiteIsDownAndItsButtonRetriesIntoTheSi
 }
 
 TEST_F(Wayland, ASecondLaunchEndsAndTheFirstWindowIsAskedToTheFront) {
-  server().page("/", html_page("", "<script>report('loaded', 'ja')</script>"));
+  const std::string k = "tweede";
+  server().page("/", page(k, "<p id=tekst>Eerste venster</p>", {"tekst"}));
   auto first = start_app();
-  ASSERT_EQ(report("loaded"), "ja") << first->output();
+  ASSERT_FALSE(report(k + "-ready").empty()) << first->output();
   ASSERT_TRUE(first->wait_window());
 
   // Another program's window, which takes the focus.
   Process cover = start_client({BRISVELDE_DRAG_FIXTURE, "target"}, "cover");
-  std::vector<View> covering;
   ASSERT_TRUE(eventually([&] {
-    covering.clear();
-    for (const View& v : sway().views()) {
-      if (v.pid == cover.pid() && v.focused) covering.push_back(v);
-    }
-    return !covering.empty();
+    const auto views = sway().views();
+    return std::any_of(views.begin(), views.end(), [&](const View& v) { return v.pid == cover.pid() && v.focused; });
   })) << sway().log();
   ASSERT_FALSE(first->windows().at(0).focused);
 
-  auto second = start_app();
+  // Started the way a desktop's launcher starts a program: with an
+  // activation token of the launcher's, which the second start hands to the
+  // first window, and with which the compositor lets it come to the front.
+  int status = 1;
+  auto launcher_env = sway().client_env();
+  std::string token = run_command({"env", "XDG_RUNTIME_DIR=" + launcher_env["XDG_RUNTIME_DIR"],
+                                   "WAYLAND_DISPLAY=" + launcher_env["WAYLAND_DISPLAY"], BRISVELDE_ACTIVATION_TOKEN},
+                                  &status);
+  while (!token.empty() && token.back() == '\n') token.pop_back();
+  ASSERT_EQ(status, 0);
+  ASSERT_FALSE(token.empty());
+  auto second = start_app({{"XDG_ACTIVATION_TOKEN", token}, {"DESKTOP_STARTUP_ID", token}});
   EXPECT_EQ(second->wait_exit(20s), 0) << second->output();
   EXPECT_TRUE(eventually([&] {
     const auto windows = first->windows();
     return windows.size() == 1 && windows[0].focused;
   }, 10s)) << first->output();
   EXPECT_TRUE(first->running());
-  EXPECT_EQ(server().reports("loaded").size(), 1u);
+  // The first window kept its page: the second launch loaded nothing.
+  EXPECT_EQ(server().reports(k + "-ready").size(), 1u);
 }
 
 }  // namespace
