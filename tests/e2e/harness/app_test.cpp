@@ -167,6 +167,7 @@ void AppTest::SetUp() {
   m_scratch = fs::temp_directory_path() / ("brisvelde-e2e-" + std::to_string(getpid()) + "-" + info->name());
   fs::remove_all(m_scratch);
   fs::create_directories(home());
+  register_recording_handler(home() / ".local/share", home() / ".config");
   fs::create_directories(m_scratch / "runtime");
   fs::permissions(m_scratch / "runtime", fs::perms::owner_all);
 }
@@ -196,7 +197,6 @@ const std::string& AppTest::display() { return suite().display; }
 
 std::unique_ptr<AppInstance> AppTest::start_app(AppOptions options) {
   const fs::path home_dir = options.home.value_or(home());
-  register_recording_handler(home_dir);
   static int counter = 0;
   const std::string n = std::to_string(++counter);
   const fs::path log = m_scratch / ("app-" + n + ".log");
@@ -210,13 +210,20 @@ std::unique_ptr<AppInstance> AppTest::start_app(AppOptions options) {
       {"XDG_CONFIG_HOME", ""},
       {"XDG_DOWNLOAD_DIR", ""},
       {"XDG_RUNTIME_DIR", (m_scratch / "runtime").string()},
-      {"DBUS_SESSION_BUS_ADDRESS", ""},
+      // No session bus. Said so outright: GLib would otherwise try to start
+      // one through the X server for every hand-off.
+      {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
       {"GTK_A11Y", "none"},
       {"NO_AT_BRIDGE", "1"},
       {"GSETTINGS_BACKEND", "memory"},
       {"BRISVELDE_TEST_LAUNCHES", launches.string()},
   };
   for (const auto& [k, v] : options.env) env[k] = v;
+  // The user's browser is the recorder, wherever this app looks for it.
+  const auto folder = [&](const char* name, const char* under_home) {
+    return env[name].empty() ? home_dir / under_home : fs::path(env[name]);
+  };
+  register_recording_handler(folder("XDG_DATA_HOME", ".local/share"), folder("XDG_CONFIG_HOME", ".config"));
   const std::string binary = options.binary.empty() ? std::string(BRISVELDE_TEST_APP) : options.binary;
   std::vector<std::string> argv = {binary};
   // env changes folder and then becomes the app, so the process stays the app's.

@@ -10,9 +10,9 @@
 
 namespace e2e {
 
-void register_recording_handler(const std::filesystem::path& home) {
-  const auto applications = home / ".local/share/applications";
-  const auto config = home / ".config";
+void register_recording_handler(const std::filesystem::path& data_home, const std::filesystem::path& config_home) {
+  const auto applications = data_home / "applications";
+  const auto& config = config_home;
   std::filesystem::create_directories(applications);
   std::filesystem::create_directories(config);
   constexpr const char* entry = "brisvelde-record-launch.desktop";

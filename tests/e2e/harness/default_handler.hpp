@@ -11,10 +11,10 @@
 namespace e2e {
 
 // Registers tests/fixtures/record-launch as the default handler for http,
-// https, mailto and tel in `home` (a desktop entry in
-// .local/share/applications and the defaults in .config/mimeapps.list), for
-// an app whose XDG_DATA_HOME and XDG_CONFIG_HOME follow from HOME.
-void register_recording_handler(const std::filesystem::path& home);
+// https, mailto and tel, for an app whose XDG_DATA_HOME and XDG_CONFIG_HOME
+// are these: a desktop entry in <data_home>/applications and the defaults in
+// <config_home>/mimeapps.list.
+void register_recording_handler(const std::filesystem::path& data_home, const std::filesystem::path& config_home);
 
 // What the recording handler wrote into `launches` (BRISVELDE_TEST_LAUNCHES),
 // in the order the handlers were started: the addresses ("open <address>"),

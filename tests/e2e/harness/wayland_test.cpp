@@ -100,7 +100,7 @@ void WaylandTest::TearDown() {
 HttpsServer& WaylandTest::server() { return suite_server(); }
 
 std::unique_ptr<WaylandApp> WaylandTest::start_app(const std::map<std::string, std::string>& extra) {
-  register_recording_handler(home());
+  register_recording_handler(home() / ".local/share", home() / ".config");
   const std::string n = std::to_string(++m_started);
   const fs::path log = m_scratch / ("app-" + n + ".log");
   const fs::path launches = m_scratch / ("launches-" + n + ".txt");
