@@ -1,8 +1,8 @@
 // Pages that try to wear the app down through navigation: floods of refused
 // navigations with and without the user's action, a burst of window
-// requests, and a launcher that never comes back. The app must hand off once
-// per handed-off navigation, reap every launcher, keep one window, stay
-// responsive, and not grow without bound.
+// requests, and a default handler that keeps running. The app must hand off
+// once per handed-off navigation, leave no child unreaped, keep one window,
+// stay responsive, and not grow without bound.
 #include <signal.h>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ class HostileNavigation : public AppTest {
     for (const auto& child : zombie_children(app.pid())) ADD_FAILURE() << "unreaped child " << child.pid;
   }
 
-  // The launcher ran exactly for `expected`, in that order.
+  // The default handler was started exactly for `expected`, in that order.
   static void expect_launches(AppInstance& app, const std::vector<std::string>& expected) {
     const auto launches = app.launches();
     EXPECT_EQ(launches.size(), expected.size());

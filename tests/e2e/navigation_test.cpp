@@ -217,7 +217,7 @@ TEST_F(Navigation, EachHandOffReachesTheHandlerWithAnActivationTokenOfItsOwn) {
   EXPECT_NE(ids[0], ids[1]);
 }
 
-TEST_F(Navigation, ALauncherThatFailsChangesNothingAndLaterHandOffsStillRun) {
+TEST_F(Navigation, AHandlerThatFailsChangesNothingAndLaterHandOffsStillRun) {
   const std::string k = "failing";
   server().page("/", home_page(k, link("first", elders("/elders/een")) + link("second", "mailto:a@brisvelde.nl")));
   auto app = start_app({.env = {{"BRISVELDE_TEST_LAUNCHER_MODE", "fail"}}});

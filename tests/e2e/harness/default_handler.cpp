@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include "process.hpp"
@@ -37,17 +39,33 @@ namespace {
 
 // Each line begins with the handler's process id, which the kernel hands
 // out in order: handlers run side by side and may write in another order
-// than they were started in.
+// than they were started in. Ids wrap around at pid_max; in the file they
+// are nearly in order, so a drop by more than half the range is a wrap.
 std::vector<std::pair<pid_t, std::string>> records_in_start_order(const std::filesystem::path& file) {
-  std::vector<std::pair<pid_t, std::string>> records;
+  long pid_max = std::atol(read_file("/proc/sys/kernel/pid_max").c_str());
+  if (pid_max <= 0) pid_max = 4194304;
+  std::vector<std::tuple<long, pid_t, std::string>> records;
+  long offset = 0;
+  std::optional<long> previous;
   std::istringstream in(read_file(file));
   for (std::string line; std::getline(in, line);) {
     const auto space = line.find(' ');
     const auto pid = static_cast<pid_t>(std::atol(line.c_str()));
-    records.emplace_back(pid, space == std::string::npos ? std::string() : line.substr(space + 1));
+    long key = pid + offset;
+    if (previous && key < *previous - pid_max / 2) {
+      offset += pid_max;
+      key += pid_max;
+    } else if (previous && key > *previous + pid_max / 2) {
+      key -= pid_max;  // written late by a handler started before the wrap
+    }
+    if (!previous || key > *previous) previous = key;
+    records.emplace_back(key, pid, space == std::string::npos ? std::string() : line.substr(space + 1));
   }
-  std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  return records;
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  std::vector<std::pair<pid_t, std::string>> ordered;
+  for (auto& [key, pid, text] : records) ordered.emplace_back(pid, std::move(text));
+  return ordered;
 }
 
 std::vector<std::string> texts_of(const std::filesystem::path& file) {
