@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "address_policy.hpp"
 #include "external_handoff.hpp"
@@ -41,11 +42,13 @@ void parse_and_guard_allowed_navigation(benchmark::State& state) {
 BENCHMARK(parse_and_guard_allowed_navigation);
 
 // Each iteration is one refused navigation's hold on the event loop: the
-// guard, the look-up of the default handler, the activation token and the
-// start of the handler (never its run).
+// guard, the look-up of the default handler and the activation token. The
+// handler's start runs on the hand-off's own thread, unwaited; clicks come
+// apart, so the one before has started by then (not timed).
 void hold(benchmark::State& state, const char* address) {
   const auto target = *url::parse(address);
   const shell::NavigationRequest request{target, true, false};
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   for (auto _ : state) benchmark::DoNotOptimize(brisvelde::on_navigation_request(request));
 }
 BENCHMARK_CAPTURE(hold, refused_navigation_registered_handler, "https://elders.example/pagina")

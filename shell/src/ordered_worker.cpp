@@ -24,6 +24,7 @@ struct Job {
 struct OrderedWorker::Shared {
   std::mutex mutex;
   std::condition_variable queued;
+  std::condition_variable room;
   std::deque<Job> jobs;
   std::size_t capacity = 0;
   std::size_t busy = 0;  // waiting and running
@@ -53,6 +54,7 @@ void work_through(const std::shared_ptr<OrderedWorker::Shared>& shared) {
       const std::lock_guard lock(shared->mutex);
       --shared->busy;
     }
+    shared->room.notify_one();
     {
       const std::lock_guard lock(job.done->mutex);
       job.done->ran = true;
@@ -78,26 +80,47 @@ OrderedWorker::~OrderedWorker() {
   m_shared->queued.notify_all();
 }
 
+namespace {
+
+// Queues `job` once there is room, waiting for it until `until`; answers
+// what will tell that it ran, or nothing when it was refused.
+std::shared_ptr<Done> enqueue(const std::shared_ptr<OrderedWorker::Shared>& shared, std::function<void()> job,
+                              std::chrono::steady_clock::time_point until) {
+  auto done = std::make_shared<Done>();
+  {
+    std::unique_lock lock(shared->mutex);
+    if (!shared->room.wait_until(lock, until, [&] { return shared->busy < shared->capacity; })) return nullptr;
+    if (!shared->started) {
+      // Detached: it holds the shared state itself, and a job that hangs
+      // must not keep the process from ending.
+      std::thread(work_through, shared).detach();
+      shared->started = true;
+    }
+    shared->jobs.push_back(Job{std::move(job), done});
+    ++shared->busy;
+  }
+  shared->queued.notify_one();
+  return done;
+}
+
+}  // namespace
+
 bool OrderedWorker::run(std::function<void()> job, std::chrono::steady_clock::time_point until) noexcept {
   try {
-    auto done = std::make_shared<Done>();
-    {
-      const std::lock_guard lock(m_shared->mutex);
-      if (m_shared->busy >= m_shared->capacity) return false;
-      if (!m_shared->started) {
-        // Detached: it holds the shared state itself, and a job that hangs
-        // must not keep the process from ending.
-        std::thread(work_through, m_shared).detach();
-        m_shared->started = true;
-      }
-      m_shared->jobs.push_back(Job{std::move(job), done});
-      ++m_shared->busy;
-    }
-    m_shared->queued.notify_one();
+    const auto done = enqueue(m_shared, std::move(job), until);
+    if (!done) return false;
     std::unique_lock lock(done->mutex);
     return done->changed.wait_until(lock, until, [&] { return done->ran; });
   } catch (...) {
     // No memory or no thread: nothing ran.
+    return false;
+  }
+}
+
+bool OrderedWorker::post(std::function<void()> job, std::chrono::steady_clock::time_point until) noexcept {
+  try {
+    return enqueue(m_shared, std::move(job), until) != nullptr;
+  } catch (...) {
     return false;
   }
 }

@@ -11,7 +11,7 @@ namespace shell {
 
 class OrderedWorker {
  public:
-  // At most `capacity` jobs wait or run at once; more are refused.
+  // At most `capacity` jobs wait or run at once.
   explicit OrderedWorker(std::size_t capacity = 8);
   // Leaves a job that never ends to the thread, which outlives this object:
   // the process must be able to end while a job hangs.
@@ -23,9 +23,13 @@ class OrderedWorker {
   // waits until it has run or `until` has come, whichever is first. Answers
   // whether it ran in time. A job still waiting or running at `until` runs
   // on regardless; what it touches must outlive it (own it, don't borrow).
-  // A refused job (the queue is full, no thread) never runs. Exceptions from
-  // a job are swallowed on the worker's thread.
+  // While the queue is full, waits for room until `until`; a job that found
+  // none (or no thread) is refused and never runs. Exceptions from a job are
+  // swallowed on the worker's thread.
   bool run(std::function<void()> job, std::chrono::steady_clock::time_point until) noexcept;
+
+  // The same, without waiting for the job: answers whether it was queued.
+  bool post(std::function<void()> job, std::chrono::steady_clock::time_point until) noexcept;
 
   struct Shared;
 

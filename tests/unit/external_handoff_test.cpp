@@ -113,6 +113,7 @@ TEST_F(DefaultHandler, TextThatCouldBeTakenForAnOptionOrAFileIsNeverHandedOver) 
           brisvelde::open_externally(text);
         }
         brisvelde::open_externally("https://elders.example/daarna");
+        std::this_thread::sleep_for(500ms);  // the start runs on, unwaited
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -128,6 +129,7 @@ TEST_F(DefaultHandler, TheHandlerStartsWithNoSignalBlockedWhateverTheAppBlocks) 
         sigaddset(&usr2, SIGUSR2);
         sigprocmask(SIG_BLOCK, &usr2, nullptr);
         brisvelde::open_externally("https://elders.example/");
+        std::this_thread::sleep_for(500ms);  // the start runs on, unwaited
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

@@ -97,7 +97,7 @@ TEST(OrderedWorker, JobsRunOneAtATimeInOrderAndTheCallerWaitsOnlyUntilItsDeadlin
   EXPECT_EQ(log->most_at_once, 1);
 }
 
-TEST(OrderedWorker, AFullQueueRefusesAtOnceAndTheRefusedJobNeverRuns) {
+TEST(OrderedWorker, AFullQueueHoldsTheCallerOnlyUntilItsDeadlineAndTheRefusedJobNeverRuns) {
   shell::OrderedWorker worker(2);
   auto log = std::make_shared<Log>();
   auto gate = std::make_shared<Gate>();
@@ -109,17 +109,46 @@ TEST(OrderedWorker, AFullQueueRefusesAtOnceAndTheRefusedJobNeverRuns) {
     };
   };
   EXPECT_FALSE(worker.run(job("een"), Clock::now() + 20ms));
-  EXPECT_FALSE(worker.run(job("twee"), Clock::now() + 20ms));
+  EXPECT_TRUE(worker.post(job("twee"), Clock::now() + 20ms));
   const auto started = Clock::now();
-  EXPECT_FALSE(worker.run(job("drie"), Clock::now() + 10s));
-  EXPECT_LT(Clock::now() - started, 1s) << "a refused job was waited for";
+  EXPECT_FALSE(worker.post(job("drie"), Clock::now() + 200ms));
+  const auto waited = Clock::now() - started;
+  EXPECT_GE(waited, 200ms);
+  EXPECT_LT(waited, 3s);
 
   gate->release();
-  // Room again once both have run.
-  for (int i = 0; i < 500 && (log->running > 0 || log->copy().size() < 2); ++i) std::this_thread::sleep_for(10ms);
-  std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(worker.run(job("vier"), Clock::now() + 10s));
   EXPECT_EQ(log->copy(), (std::vector<std::string>{"een", "twee", "vier"}));
+}
+
+TEST(OrderedWorker, APostedJobIsNotWaitedForAndStillRunsInItsTurn) {
+  shell::OrderedWorker worker;
+  auto log = std::make_shared<Log>();
+  auto gate = std::make_shared<Gate>();
+  const auto started = Clock::now();
+  EXPECT_TRUE(worker.post(
+      [log, gate] {
+        log->enter("eerst");
+        gate->pass();
+        log->leave();
+      },
+      Clock::now() + 10s));
+  EXPECT_TRUE(worker.post(
+      [log] {
+        log->enter("daarna");
+        log->leave();
+      },
+      Clock::now() + 10s));
+  EXPECT_LT(Clock::now() - started, 1s) << "a posted job was waited for";
+  gate->release();
+  EXPECT_TRUE(worker.run(
+      [log] {
+        log->enter("laatst");
+        log->leave();
+      },
+      Clock::now() + 10s));
+  EXPECT_EQ(log->copy(), (std::vector<std::string>{"eerst", "daarna", "laatst"}));
+  EXPECT_EQ(log->most_at_once, 1);
 }
 
 TEST(OrderedWorker, AJobThatThrowsCountsAsRunAndTheNextStillRuns) {

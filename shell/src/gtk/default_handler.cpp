@@ -17,11 +17,13 @@ namespace shell {
 namespace {
 
 // Looking up the handler and starting it run on a thread of their own, so
-// that the window's wait stays bounded even when a desktop entry sits on a
-// slow file system or a handler is slow to start. One thread, so hand-offs
-// start one at a time, in order.
+// that the window never waits for a process to start, and waits for a
+// look-up only so long even when a desktop entry sits on a slow file system.
+// One thread, so hand-offs start one at a time, in order. A flood of
+// hand-offs (a page's burst of clicks) fills the queue; then each waits for
+// room, as long as its bound allows.
 OrderedWorker& launch_worker() {
-  static OrderedWorker worker;
+  static OrderedWorker worker(32);
   return worker;
 }
 
@@ -41,22 +43,14 @@ GdkDisplay* launching_display() {
 // context: on Wayland an xdg-activation token for the surface that has the
 // keyboard, on X11 a startup-notification id with the user's last event
 // time. Empty when there is no display.
-struct Activation {
-  GRef<GAppLaunchContext> display_context;
-  std::string token;
-};
-
-Activation activation_for(GAppInfo* handler) {
+std::string activation_token(GAppInfo* handler) {
   GdkDisplay* display = launching_display();
   if (!display) return {};
-  Activation activation;
-  activation.display_context =
-      GRef<GAppLaunchContext>::adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
+  auto context = GRef<GAppLaunchContext>::adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
   // No file list: the X11 context would ask for the files' display names,
   // which for a web address may mean a request over the network.
-  GUnique<char> token(g_app_launch_context_get_startup_notify_id(activation.display_context.get(), handler, nullptr));
-  if (token) activation.token = token.get();
-  return activation;
+  GUnique<char> token(g_app_launch_context_get_startup_notify_id(context.get(), handler, nullptr));
+  return token ? std::string(token.get()) : std::string();
 }
 
 class NullDevice {
@@ -121,17 +115,11 @@ void open_with_default_handler(std::string_view uri, std::chrono::milliseconds b
     GRef<GAppInfo> handler = *found;
 
     // The display's launch context belongs to the main thread: the token is
-    // asked for here, the launch runs on the worker with it.
-    const Activation activation = activation_for(handler.get());
-    GRef<GAppLaunchContext> context = token_launch_context(activation.token);
-    auto started = std::make_shared<bool>(false);
-    const bool finished = launch_worker().run(
-        [handler, context, text, started] { *started = launch(handler.get(), context.get(), *text); }, until);
-    // A start that failed ends its startup notification at once, not after
-    // the desktop's time-out.
-    if (finished && !*started && activation.display_context && !activation.token.empty()) {
-      g_app_launch_context_launch_failed(activation.display_context.get(), activation.token.c_str());
-    }
+    // asked for here. The start runs on the worker with it, and nobody
+    // waits for it: its outcome is ignored anyway.
+    GRef<GAppLaunchContext> context = token_launch_context(activation_token(handler.get()));
+    (void)launch_worker().post([handler, context, text] { (void)launch(handler.get(), context.get(), *text); },
+                               until);
   } catch (...) {
     // Out of memory: nothing was handed over.
   }
