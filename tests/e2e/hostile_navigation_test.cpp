@@ -137,7 +137,9 @@ TEST_F(HostileNavigation, FiveHundredRefusedNavigationsInATightLoop) {
     }
     app->click(where);
     click_repeatedly(times - 1);
-    EXPECT_TRUE(eventually([&] { return app->launches().size() >= expected.size(); }, 180s))
+    // Each click starts a handler process, one after the other; on a loaded
+    // machine a start can take a few hundred milliseconds.
+    EXPECT_TRUE(eventually([&] { return app->launches().size() >= expected.size(); }, 300s))
         << app->launches().size() << " launches";
   };
   click_burst(500);

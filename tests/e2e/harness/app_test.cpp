@@ -210,9 +210,7 @@ std::unique_ptr<AppInstance> AppTest::start_app(AppOptions options) {
       {"XDG_CONFIG_HOME", ""},
       {"XDG_DOWNLOAD_DIR", ""},
       {"XDG_RUNTIME_DIR", (m_scratch / "runtime").string()},
-      // No session bus. Said so outright: GLib would otherwise try to start
-      // one through the X server for every hand-off.
-      {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+      {"DBUS_SESSION_BUS_ADDRESS", ""},
       {"GTK_A11Y", "none"},
       {"NO_AT_BRIDGE", "1"},
       {"GSETTINGS_BACKEND", "memory"},
