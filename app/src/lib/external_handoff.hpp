@@ -9,8 +9,8 @@ namespace brisvelde {
 
 // Hands one address to the desktop's default handler (browser, mail client)
 // with an activation token, so the desktop brings it to the front. Holds the
-// caller until the handler has started, at most HANDOFF_DEADLINE; never
-// waits for the handler itself. Reports nothing: a failed hand-off is
+// caller for the look-up of the handler and the token, at most
+// HANDOFF_DEADLINE; the handler starts in the background, in order. Reports nothing: a failed hand-off is
 // dropped, and the caller carries on as if it had worked. Text that does
 // not start with an ASCII letter is not handed over: every serialized URL
 // starts with its scheme.
@@ -20,9 +20,9 @@ void open_externally(std::string_view url_text) noexcept;
 // one the desktop may open for a page (see may_hand_off), drops it otherwise.
 void hand_off(const url::Url& u) noexcept;
 
-// How long a hand-off may hold the app. Finding the handler and starting it
-// take milliseconds; one not started after this is not coming, and the
-// window, frozen while it waits, must come back regardless.
+// How long a hand-off may hold the app. Finding the handler takes
+// milliseconds; one not found after this is not coming, and the window,
+// frozen while it waits, must come back regardless.
 inline constexpr std::chrono::milliseconds HANDOFF_DEADLINE{5000};
 
 }  // namespace brisvelde

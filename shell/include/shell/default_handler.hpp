@@ -9,10 +9,13 @@ namespace shell {
 
 // Starts the desktop's default handler for `uri`'s scheme with `uri`, and
 // with an activation token from the display of the application's active
-// window, so that the desktop brings the handler to the front. One hand-off
-// at a time, in the order asked; holds the caller at most `bound` and never
-// waits for the handler itself. Reports nothing: no handler, a handler that
-// fails to start, or one not started in time is dropped without a trace.
+// window, so that the desktop brings the handler to the front. Handlers
+// start one at a time, in the order asked, on a thread of the shell's own.
+// Holds the caller for the look-up and the token (and, while a flood of
+// hand-offs fills the queue, for room in it), at most `bound`; never for a
+// start or the handler itself. Reports nothing: no handler, a handler that
+// fails to start, or a hand-off that found no room in time is dropped
+// without a trace.
 void open_with_default_handler(std::string_view uri, std::chrono::milliseconds bound) noexcept;
 
 }  // namespace shell
