@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "harness/app_test.hpp"
 #include "harness/processes.hpp"
@@ -160,10 +161,9 @@ TEST_F(HostileNavigation, FiveHundredRefusedNavigationsInATightLoop) {
 }
 
 // One click whose handler keeps navigating from a chain of timers: WebKit
-// lends the click's gesture to the timers for a moment only, so the first
-// few are handed off, once each and in order, and the rest are refused
-// without a trace.
-TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsIsHandedOffOnlyWhileItsGestureLasts) {
+// lends the click's gesture to the timers for a moment, but the click allows
+// one hand-off, the first; the rest are refused without a trace.
+TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsHandsOffOnlyTheFirst) {
   const std::string k = "chain";
   server().page("/", live_page(k, "<form id=form action='" + elders("/elders/formulier") +
                                       "'><input type=hidden name=i></form>",
@@ -182,23 +182,61 @@ TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsIsHandedOffOnlyWhil
   app->click(server().wait_report(k + "-go").value_or(""));
   ASSERT_EQ(server().wait_report(k + "-done", 120s), "500");
 
-  const auto launches = app->launches();
-  ASSERT_FALSE(launches.empty());
-  EXPECT_LT(launches.size(), 500u);
-  std::vector<std::string> expected;
-  for (std::size_t i = 0; i < launches.size(); ++i) {
-    expected.push_back("open " + (i % 2 ? elders("/elders/keten?i=" + std::to_string(i))
-                                        : elders("/elders/formulier?i=" + std::to_string(i))));
-  }
-  expect_launches(*app, expected);
+  expect_launches(*app, {"open " + elders("/elders/formulier?i=0")});
   expect_no_zombies(*app);
   expect_alive(*app, k, *token, start);
   EXPECT_FALSE(requested_elsewhere());
 }
 
-// 200 window requests from one click: no window ever appears; what the
-// address policy refuses goes to the desktop, and the home site's address,
-// asked for last, loads in the main window.
+// What one click may hand off, and two clicks: one each, whatever the
+// click's handler asks for.
+TEST_F(HostileNavigation, EachClickHandsOffAtMostOnce) {
+  struct Case {
+    std::string name;
+    std::string handler;  // the click handler's body; `n` counts the clicks
+    int clicks;
+    std::vector<std::string> expected;  // paths on the other site
+  };
+  const std::vector<Case> cases = {
+      {"fifty-windows", "for (let i = 0; i < 50; ++i) window.open(elders + '/elders/venster?i=' + i, 'v' + i);", 1,
+       {"/elders/venster?i=0"}},
+      {"fifty-locations", "for (let i = 0; i < 50; ++i) location.href = elders + '/elders/plek?i=' + i;", 1, {}},
+      {"two-clicks", "window.open(elders + '/elders/klik?n=' + n);", 2, {"/elders/klik?n=1", "/elders/klik?n=2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string k = "once-" + c.name;
+    server().page("/", live_page(k, "",
+                                 "const elders = '" + elders("") + "'; let n = 0;"
+                                 "go.addEventListener('click', () => { n += 1; " + c.handler +
+                                     " report('" + k + "-clicked', String(n)); });"));
+    auto app = start_app();
+    ASSERT_TRUE(server().wait_report(k + "-ready", 30s)) << app->output();
+    const std::string where = server().wait_report(k + "-go").value_or("");
+    for (int i = 1; i <= c.clicks; ++i) {
+      app->click(where);
+      EXPECT_EQ(server().wait_report(k + "-clicked", 30s), std::to_string(i));
+      EXPECT_TRUE(eventually([&] { return app->launches().size() >= static_cast<std::size_t>(i); }, 20s));
+    }
+    std::this_thread::sleep_for(2s);
+    const auto launches = app->launches();
+    if (c.expected.empty()) {
+      // Which of the fifty WebKit lets through is its own affair; one it is.
+      ASSERT_EQ(launches.size(), 1u);
+      EXPECT_TRUE(launches[0].starts_with("open " + elders("/elders/plek?i="))) << launches[0];
+    } else {
+      std::vector<std::string> expected;
+      for (const auto& path : c.expected) expected.push_back("open " + elders(path));
+      expect_launches(*app, expected);
+    }
+    EXPECT_EQ(app->windows().size(), 1u);
+    EXPECT_FALSE(requested_elsewhere());
+  }
+}
+
+// 200 window requests from one click: no window ever appears; the first
+// refused address goes to the desktop, the others nowhere, and the home
+// site's address, asked for last, loads in the main window.
 TEST_F(HostileNavigation, TwoHundredWindowRequestsFromOneClickNeverMakeASecondWindow) {
   const std::string k = "windows";
   server().page("/na-vensters", html_page("", "<script>report('" + k + "-home', location.pathname)</script>"));
@@ -224,11 +262,8 @@ TEST_F(HostileNavigation, TwoHundredWindowRequestsFromOneClickNeverMakeASecondWi
   EXPECT_EQ(server().wait_report(k + "-home", 30s), "/na-vensters");
   EXPECT_EQ(most_windows, 1u);
   EXPECT_EQ(app->windows().size(), 1u);
-  // WebKit asks once per call while the click lasts; each refused address
-  // went to the desktop once.
-  std::vector<std::string> expected;
-  for (int i = 0; i < 199; ++i) expected.push_back("open " + elders("/elders/venster?i=" + std::to_string(i)));
-  expect_launches(*app, expected);
+  // WebKit asks once per call while the click lasts; the click allows one.
+  expect_launches(*app, {"open " + elders("/elders/venster?i=0")});
   expect_no_zombies(*app);
 }
 
