@@ -16,14 +16,26 @@ const char* request_uri(WebKitNavigationAction* action) {
   return uri ? uri : "";
 }
 
+gboolean show_elsewhere_page(gpointer data) {
+  auto& state = *static_cast<WindowState*>(data);
+  state.elsewhere_page.fired();
+  try {
+    const Placeholder values[] = {{"ADDRESS", state.elsewhere_target}, {"HOST", state.elsewhere_host}};
+    (void)show_shell_page(state, state.pages.elsewhere_key, state.elsewhere_address, values);
+  } catch (...) {
+    // Out of memory for the page: the window stays as it is.
+  }
+  return G_SOURCE_REMOVE;
+}
+
 // In place of a refused top-level load that would leave the window empty:
-// the elsewhere page, under the address the window was loading.
-void show_elsewhere_page(WindowState& state, const url::Url& target) {
-  const std::string address = state.last_allowed_load.empty() ? state.pages.home : state.last_allowed_load;
-  const std::string target_text = url::href(target);
-  const std::string host = host_for_display(target);
-  const Placeholder values[] = {{"ADDRESS", target_text}, {"HOST", host}};
-  (void)show_shell_page(state, state.pages.elsewhere_key, address, values);
+// the elsewhere page, under the address the window was loading, once the
+// refusal has been answered.
+void show_elsewhere_page_for(WindowState& state, const url::Url& target) {
+  state.elsewhere_address = state.last_allowed_load.empty() ? state.pages.home : state.last_allowed_load;
+  state.elsewhere_target = url::href(target);
+  state.elsewhere_host = host_for_display(target);
+  state.elsewhere_page.start_when_idle(show_elsewhere_page, &state);
 }
 
 bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
@@ -48,7 +60,7 @@ bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
     return true;
   }
   if (user) state.allowance.spend();
-  if (leaves_empty) show_elsewhere_page(state, *target);
+  if (leaves_empty) show_elsewhere_page_for(state, *target);
   return false;
 }
 

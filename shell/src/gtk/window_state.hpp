@@ -16,7 +16,7 @@
 
 namespace shell {
 
-// A pending GLib timeout, removed when its owner goes first.
+// A pending GLib timeout or idle call, removed when its owner goes first.
 class TimeoutSource {
  public:
   TimeoutSource() = default;
@@ -27,6 +27,10 @@ class TimeoutSource {
   void start(std::chrono::seconds delay, GSourceFunc callback, gpointer data) {
     cancel();
     m_id = g_timeout_add_seconds(static_cast<guint>(delay.count()), callback, data);
+  }
+  void start_when_idle(GSourceFunc callback, gpointer data) {
+    cancel();
+    m_id = g_idle_add(callback, data);
   }
   void cancel() noexcept {
     if (m_id != 0) g_source_remove(m_id);
@@ -70,6 +74,12 @@ struct WindowState {
   // The address of the latest top-level load the navigation hook allowed
   // while the window had no site page: the elsewhere page is shown under it.
   std::string last_allowed_load;
+  // The elsewhere page waits for the refused decision to be answered: a
+  // load started inside the decision leaves a page whose links go nowhere.
+  std::string elsewhere_address;
+  std::string elsewhere_target;
+  std::string elsewhere_host;
+  TimeoutSource elsewhere_page;
 
   // Recovery after the web process ended.
   std::optional<std::chrono::steady_clock::time_point> last_recovery_reload;
