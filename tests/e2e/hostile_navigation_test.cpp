@@ -11,6 +11,7 @@
 
 #include "harness/app_test.hpp"
 #include "harness/processes.hpp"
+#include "harness/screen.hpp"
 
 namespace e2e {
 namespace {
@@ -206,6 +207,9 @@ TEST_F(HostileNavigation, EachClickHandsOffAtMostOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string k = "once-" + c.name;
+    // The new window opens under the pointer, whose click would then not
+    // reach the page: it comes from elsewhere.
+    move_pointer(display(), 1590, 1190);
     server().page("/", live_page(k, "",
                                  "const elders = '" + elders("") + "'; let n = 0;"
                                  "go.addEventListener('click', () => { n += 1; " + c.handler +

@@ -49,7 +49,8 @@ bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
   // server answers, so a redirect of the user's click counts as the user's,
   // as long as nothing else the click started has been refused before it.
   const bool redirect = webkit_navigation_action_is_redirect(action) != FALSE;
-  const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE);
+  const auto now = InputAllowance::Clock::now();
+  const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, redirect, now);
   // Without a site page, the window has nothing to stay on, except when the
   // user's own click on one of the shell's pages asks to leave.
   const bool leaves_empty = !state.showing_site_page && (redirect || !user);
@@ -57,9 +58,10 @@ bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
   const bool allowed = state.on_navigation(request);
   if (allowed) {
     if (!state.showing_site_page) state.last_allowed_load = uri;
+    if (user && !redirect) state.allowance.taken_by_navigation(now);
     return true;
   }
-  if (user) state.allowance.spend();
+  if (user) state.allowance.spend(redirect, now);
   if (leaves_empty) show_elsewhere_page_for(state, *target);
   return false;
 }
@@ -98,8 +100,9 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer us
   try {
     const std::string_view uri = request_uri(action);
     auto target = url::parse(uri.empty() ? std::string_view("about:blank") : uri);
-    const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE);
-    if (user) state.allowance.spend();
+    const auto now = InputAllowance::Clock::now();
+    const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, false, now);
+    if (user) state.allowance.spend(false, now);
     if (target && state.on_new_window) (void)state.on_new_window(NewWindowRequest{*target, WindowFeatures{}, user});
   } catch (...) {
     // A failing hook still creates no window.

@@ -13,7 +13,23 @@ std::string current_address(WindowState& state) {
   return uri && *uri ? std::string(uri) : state.pages.home;
 }
 
-void on_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+gboolean recover(gpointer data) {
+  auto& state = *static_cast<WindowState*>(data);
+  state.recovery.fired();
+  try {
+    if (!state.recovery_shows_error_page) {
+      webkit_web_view_load_uri(state.web_view.get(), state.recovery_address.c_str());
+    } else {
+      const Placeholder values[] = {{"ADDRESS", state.recovery_address}};
+      (void)show_shell_page(state, state.pages.error_key, state.recovery_address, values);
+    }
+  } catch (...) {
+    // Out of memory for the page: the window stays as the end left it.
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void on_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   try {
     auto& state = *static_cast<WindowState*>(data);
     state.unresponsive_timer.cancel();
@@ -22,15 +38,12 @@ void on_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReaso
     state.showing_site_page = false;
     state.allowance.document_replaced();
     const auto now = std::chrono::steady_clock::now();
-    const std::string address = current_address(state);
     const bool ended_by_shell = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
-    if (after_process_end(state.last_recovery_reload, now, ended_by_shell) == AfterProcessEnd::reload) {
-      state.last_recovery_reload = now;
-      webkit_web_view_load_uri(view, address.c_str());
-      return;
-    }
-    const Placeholder values[] = {{"ADDRESS", address}};
-    (void)show_shell_page(state, state.pages.error_key, address, values);
+    state.recovery_address = current_address(state);
+    state.recovery_shows_error_page =
+        after_process_end(state.last_recovery_reload, now, ended_by_shell) == AfterProcessEnd::show_error_page;
+    if (!state.recovery_shows_error_page) state.last_recovery_reload = now;
+    state.recovery.start_when_idle(recover, &state);
   } catch (...) {
     // Out of memory for the address: the window stays as the end left it.
   }

@@ -33,7 +33,11 @@ gboolean on_window_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer da
 }
 
 void on_press_notice(WebKitUserContentManager*, JSCValue*, gpointer data) {
-  static_cast<WindowState*>(data)->allowance.press_reached_page();
+  try {
+    static_cast<WindowState*>(data)->allowance.press_reached_page(InputAllowance::Clock::now());
+  } catch (...) {
+    // Out of memory for one more allowance: the press allows nothing.
+  }
 }
 
 }  // namespace

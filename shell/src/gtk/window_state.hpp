@@ -83,8 +83,12 @@ struct WindowState {
 
   // Recovery after the web process ended.
   std::optional<std::chrono::steady_clock::time_point> last_recovery_reload;
-  bool ending_unresponsive_process = false;
   TimeoutSource unresponsive_timer;
+  // What follows an end waits until WebKit has finished reporting it: a load
+  // started inside the report starts no new process.
+  bool recovery_shows_error_page = false;
+  std::string recovery_address;
+  TimeoutSource recovery;
 };
 
 // Null for windows the shell did not build.
