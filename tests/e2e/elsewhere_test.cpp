@@ -25,10 +25,17 @@ TEST_F(Elsewhere, AHomeAddressThatRedirectsElsewhereShowsTheAppsPageAndHandsOffO
   server().route("/", [target](const Request&) { return redirect_to(target); });
   auto app = start_app();
   ASSERT_TRUE(app->wait_window()) << app->output();
+  ASSERT_TRUE(eventually([&] { return server().was_requested("/"); }, 30s)) << app->output();
 
+  // Seen: about a second after the redirect on the loaded 2-core machine. The
+  // bound only tells "shown" from "blank for ever"; the time is recorded.
+  const auto redirected = std::chrono::steady_clock::now();
   std::optional<Rect> button;
-  EXPECT_TRUE(eventually([&] { return (button = shell_page_button(display())).has_value(); }, 5s))
-      << "no page of the app's within 5 s";
+  EXPECT_TRUE(eventually([&] { return (button = shell_page_button(display())).has_value(); }, 15s))
+      << "no page of the app's after the redirect";
+  RecordProperty("elsewhere_page_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         std::chrono::steady_clock::now() - redirected)
+                                                         .count()));
   screenshot("elsewhere-page");
   ASSERT_TRUE(button);
   std::this_thread::sleep_for(2s);

@@ -56,8 +56,14 @@ TEST_F(Recovery, AnEndedWebProcessReloadsOnceThenTheErrorPageBringsThePageBack) 
   auto app = start_app();
   ASSERT_EQ(server().wait_report("crash-load", 30s), "/") << app->output();
 
+  // Seen: well within 5 s. The bound only tells a reload from none; the
+  // time is recorded.
+  const auto ended = std::chrono::steady_clock::now();
   kill_web_processes(*app);
-  EXPECT_EQ(server().wait_report("crash-load", 5s), "/") << "no reload within 5 s after the first end";
+  EXPECT_EQ(server().wait_report("crash-load", 15s), "/") << "no reload by itself after the first end";
+  RecordProperty("reload_after_end_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           std::chrono::steady_clock::now() - ended)
+                                                           .count()));
 
   kill_web_processes(*app);
   std::optional<Rect> button;

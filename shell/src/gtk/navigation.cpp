@@ -46,11 +46,10 @@ bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
   if (!state.on_navigation) return true;
   // Every hop of a redirect comes here again. WebKit keeps the gesture of
   // the navigation that started the chain on each hop, however late the
-  // server answers, so a redirect of the user's click counts as the user's,
-  // as long as nothing else the click started has been refused before it.
+  // server answers, and the allowance the navigation took carries on to its
+  // hops, so a redirect of the user's click counts as that click's one.
   const bool redirect = webkit_navigation_action_is_redirect(action) != FALSE;
-  const auto now = InputAllowance::Clock::now();
-  const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, redirect, now);
+  const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, redirect);
   // Without a site page, the window has nothing to stay on, except when the
   // user's own click on one of the shell's pages asks to leave.
   const bool leaves_empty = !state.showing_site_page && (redirect || !user);
@@ -58,10 +57,10 @@ bool decide_navigation(WindowState& state, WebKitNavigationAction* action) {
   const bool allowed = state.on_navigation(request);
   if (allowed) {
     if (!state.showing_site_page) state.last_allowed_load = uri;
-    if (user && !redirect) state.allowance.taken_by_navigation(now);
+    if (user && !redirect) state.allowance.taken_by_navigation();
     return true;
   }
-  if (user) state.allowance.spend(redirect, now);
+  if (user) state.allowance.spend(redirect);
   if (leaves_empty) show_elsewhere_page_for(state, *target);
   return false;
 }
@@ -100,9 +99,8 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer us
   try {
     const std::string_view uri = request_uri(action);
     auto target = url::parse(uri.empty() ? std::string_view("about:blank") : uri);
-    const auto now = InputAllowance::Clock::now();
-    const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, false, now);
-    if (user) state.allowance.spend(false, now);
+    const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, false);
+    if (user) state.allowance.spend(false);
     if (target && state.on_new_window) (void)state.on_new_window(NewWindowRequest{*target, WindowFeatures{}, user});
   } catch (...) {
     // A failing hook still creates no window.

@@ -32,11 +32,20 @@ gboolean on_window_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer da
   return GDK_EVENT_PROPAGATE;
 }
 
-void on_press_notice(WebKitUserContentManager*, JSCValue*, gpointer data) {
+void on_press_notice(WebKitUserContentManager*, JSCValue* value, gpointer data) {
   try {
-    static_cast<WindowState*>(data)->allowance.press_reached_page(InputAllowance::Clock::now());
+    if (!jsc_value_is_string(value)) return;
+    const GUnique<char> text(jsc_value_to_string(value));
+    const std::string_view notice(text.get());
+    constexpr std::string_view pressed = "pressed ", over = "over ";
+    auto& allowance = static_cast<WindowState*>(data)->allowance;
+    if (notice.starts_with(pressed)) {
+      allowance.press_reached_page(std::string(notice.substr(pressed.size())));
+    } else if (notice.starts_with(over)) {
+      allowance.press_over(notice.substr(over.size()));
+    }
   } catch (...) {
-    // Out of memory for one more allowance: the press allows nothing.
+    // Out of memory for the notice: the press allows nothing.
   }
 }
 
