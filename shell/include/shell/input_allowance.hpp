@@ -6,14 +6,15 @@
 // toolkit reports the press before the web process sees it. The page's
 // document reports, from a script world of the shell's own, each trusted
 // press it receives, ahead of the page's own handlers, and that the press
-// is over a moment later, after the handlers and what they scheduled at
-// once have run; both reports travel on the same ordered channel as the
-// decisions those handlers cause. Each report of a press the toolkit
+// is over a second after its release, after the handlers and what they
+// started at once have run; both reports travel on the same ordered channel
+// as the decisions those handlers cause. Each report of a press the toolkit
 // delivered opens one allowance; the first refused request with the user's
 // gesture spends the oldest one still open; the press's end closes its own
 // if it is still open. So however fast presses come, and however far the
-// page is behind, each allows one request of its own handlers and none of
-// anything later. A press that reached the window but not the page (a menu
+// window is behind, each allows one request of what its handlers start. A
+// press that caused nothing stays open until its end, and a later press's
+// second request within that time can take it. A press that reached the window but not the page (a menu
 // key) allows nothing in the page.
 #pragma once
 

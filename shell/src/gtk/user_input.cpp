@@ -42,7 +42,12 @@ void on_press_notice(WebKitUserContentManager*, JSCValue* value, gpointer data) 
     if (notice.starts_with(pressed)) {
       allowance.press_reached_page(std::string(notice.substr(pressed.size())));
     } else if (notice.starts_with(over)) {
-      allowance.press_over(notice.substr(over.size()));
+      std::string_view presses = notice.substr(over.size());
+      while (!presses.empty()) {
+        const auto space = presses.find(' ');
+        allowance.press_over(presses.substr(0, space));
+        presses = space == std::string_view::npos ? std::string_view{} : presses.substr(space + 1);
+      }
     }
   } catch (...) {
     // Out of memory for the notice: the press allows nothing.
