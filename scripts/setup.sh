@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 libsoup-3.0-dev libx11-dev libxtst-dev
   xvfb xauth xdotool x11-utils imagemagick openssl
   desktop-file-utils appstream dpkg-dev file
+  # tests: the package checks (lintian, the manual page, clean clones of the commit)
+  lintian man-db bsdextrautils git
   # tests: reading the clipboard, and a session bus of their own for the one-instance check
   xclip dbus
   # tests: a user database of their own (downloads without HOME)

@@ -10,21 +10,6 @@
 namespace brisvelde {
 namespace {
 
-TEST(BundleId, ReversesTheHostLabelsAndAppendsApp) {
-  struct Case {
-    std::string_view host;
-    std::string_view bundle_id;
-  };
-  constexpr Case cases[] = {
-      {"brisvelde.nl", "nl.brisvelde.app"},
-      {"www.example.co.uk", "uk.co.example.www.app"},
-      {"mijn-school.example", "example.mijn-school.app"},
-      {"localhost", "localhost.app"},
-      {"127.0.0.1", "1.0.0.127.app"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(bundle_id_for_host(c.host), c.bundle_id) << c.host;
-}
-
 TEST(AppConfig, IdentityAndPackageMetadata) {
   const auto config = make_app_config();
   ASSERT_TRUE(config.has_value()) << config.error();

@@ -11,7 +11,8 @@ std::string bundle_id_for_host(std::string_view host) {
   for (;;) {
     const auto dot = host.rfind('.');
     const std::string_view label = dot == std::string_view::npos ? host : host.substr(dot + 1);
-    id.append(label);
+    if (!label.empty() && label.front() >= '0' && label.front() <= '9') id += '_';
+    for (const char c : label) id += c == '-' ? '_' : c;
     id += '.';
     if (dot == std::string_view::npos) break;
     host = host.substr(0, dot);

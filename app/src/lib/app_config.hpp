@@ -130,8 +130,11 @@ inline constexpr std::string_view LINUX_PACKAGE_RELEASE = "1";
 inline constexpr std::string_view IOS_MIN_VERSION = "15.0";
 }  // namespace app_constants
 
-// The labels of the host in reverse order, then "app": "a.example.org" gives
-// "org.example.a.app".
+// The labels of the host in reverse order, then "app", each made an element
+// of a D-Bus name: "-" becomes "_" and an element that starts with a digit
+// gets a leading "_". "a.example.org" gives "org.example.a.app", "9292.nl"
+// gives "nl._9292.app". The build derives the same id (cmake/HomeSite.cmake)
+// and refuses a host whose id GLib would not accept.
 std::string bundle_id_for_host(std::string_view host);
 
 std::string package_description(std::string_view host);
