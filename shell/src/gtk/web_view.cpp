@@ -4,6 +4,7 @@
 
 #include "rendering.hpp"
 #include "request_channel.hpp"
+#include "user_input.hpp"
 
 namespace shell {
 namespace {
@@ -35,6 +36,7 @@ GRef<WebKitSettings> default_settings() {
 GRef<WebKitWebView> create_web_view(const AppState& app, const WindowSpec& spec) {
   auto manager = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   install_request_channel(manager.get(), app.view.grants, spec.label);
+  install_press_notices(manager.get());
   // Facilities first, so the window's own scripts see the page as the
   // facilities left it.
   for (const Facility& facility : app.facilities) add_main_frame_script(manager.get(), facility.page_script);

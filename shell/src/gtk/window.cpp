@@ -6,11 +6,14 @@
 #include "downloads.hpp"
 #include "drop_guard.hpp"
 #include "keys.hpp"
-#include "load_failure.hpp"
 #include "menu.hpp"
 #include "menu_actions.hpp"
 #include "navigation.hpp"
+#include "page_requests.hpp"
+#include "process_recovery.hpp"
 #include "shell/window.hpp"
+#include "shell_pages.hpp"
+#include "user_input.hpp"
 #include "web_view.hpp"
 #include "window_icon.hpp"
 #include "window_state.hpp"
@@ -55,8 +58,9 @@ std::optional<WindowRef> find_window(const AppHandle& app, std::string_view labe
 std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowSpec spec) {
   if (find_window(app, spec.label)) return std::unexpected("a window labelled '" + spec.label + "' exists already");
   AppState& app_st = app_state(app.native());
-  auto offline_page = offline_page_for(app_st.view.assets, spec.offline_asset);
-  if (!offline_page) return std::unexpected(offline_page.error());
+  for (const std::string& key : {spec.offline_asset, spec.error_asset, spec.elsewhere_asset}) {
+    if (auto checked = check_shell_page(app_st.view.assets, key); !checked) return std::unexpected(checked.error());
+  }
 
   auto state = std::make_unique<WindowState>();
   state->label = spec.label;
@@ -64,6 +68,11 @@ std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowS
   state->on_navigation = std::move(spec.on_navigation);
   state->on_new_window = std::move(spec.on_new_window);
   state->on_download = std::move(spec.on_download);
+  state->pages = ShellPages{.assets = app_st.view.assets,
+                            .offline_key = std::move(spec.offline_asset),
+                            .error_key = std::move(spec.error_asset),
+                            .elsewhere_key = std::move(spec.elsewhere_asset),
+                            .home = url::href(spec.start_url)};
   WebKitWebView* view = state->web_view.get();
 
   // The application window takes its own reference through the application;
@@ -88,7 +97,11 @@ std::expected<WindowRef, std::string> build_window(const AppHandle& app, WindowS
   // Download links are answered before the navigation hook could see them.
   connect_download_hooks(view, *state);
   connect_navigation_hooks(view, state.get());
-  if (*offline_page) show_offline_page_on_network_failure(view, std::move(**offline_page));
+  show_offline_page_on_network_failure(view, state.get());
+  track_top_level_documents(view, state.get());
+  track_user_input(window, view, state.get());
+  recover_from_process_ends(view, state.get());
+  refuse_page_requests(view);
   attach_window_state(window, std::move(state));
 
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());

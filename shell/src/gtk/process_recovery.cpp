@@ -1,0 +1,81 @@
+#include "process_recovery.hpp"
+
+#include <string>
+
+#include "shell/page_recovery.hpp"
+#include "shell_pages.hpp"
+
+namespace shell {
+namespace {
+
+std::string current_address(WindowState& state) {
+  const char* uri = webkit_web_view_get_uri(state.web_view.get());
+  return uri && *uri ? std::string(uri) : state.pages.home;
+}
+
+gboolean recover(gpointer data) {
+  auto& state = *static_cast<WindowState*>(data);
+  state.recovery.fired();
+  try {
+    if (!state.recovery_shows_error_page) {
+      webkit_web_view_load_uri(state.web_view.get(), state.recovery_address.c_str());
+    } else {
+      const Placeholder values[] = {{"ADDRESS", state.recovery_address}};
+      (void)show_shell_page(state, state.pages.error_key, state.recovery_address, values);
+    }
+  } catch (...) {
+    // Out of memory for the page: the window stays as the end left it.
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void on_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  try {
+    auto& state = *static_cast<WindowState*>(data);
+    state.unresponsive_timer.cancel();
+    // The document is gone with its process, and so is whatever the user
+    // last pressed in it.
+    state.showing_site_page = false;
+    state.allowance.document_replaced();
+    const auto now = std::chrono::steady_clock::now();
+    const bool ended_by_shell = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+    state.recovery_address = current_address(state);
+    state.recovery_shows_error_page =
+        after_process_end(state.last_recovery_reload, now, ended_by_shell) == AfterProcessEnd::show_error_page;
+    if (!state.recovery_shows_error_page) state.last_recovery_reload = now;
+    state.recovery.start_when_idle(recover, &state);
+  } catch (...) {
+    // Out of memory for the address: the window stays as the end left it.
+  }
+}
+
+gboolean on_unresponsive_too_long(gpointer data) {
+  auto& state = *static_cast<WindowState*>(data);
+  state.unresponsive_timer.fired();
+  // "web-process-terminated" follows, with the reason that shows the error page.
+  if (!webkit_web_view_get_is_web_process_responsive(state.web_view.get())) {
+    webkit_web_view_terminate_web_process(state.web_view.get());
+  }
+  return G_SOURCE_REMOVE;
+}
+
+// WebKit checks that the process answers whenever it sends it input, and
+// every few seconds while a page shows; the limit runs from the first
+// unanswered check and starts over when the process answers again.
+void on_responsiveness_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
+  auto& state = *static_cast<WindowState*>(data);
+  if (webkit_web_view_get_is_web_process_responsive(view)) {
+    state.unresponsive_timer.cancel();
+  } else if (!state.unresponsive_timer.pending()) {
+    state.unresponsive_timer.start(UNRESPONSIVE_LIMIT, on_unresponsive_too_long, &state);
+  }
+}
+
+}  // namespace
+
+void recover_from_process_ends(WebKitWebView* view, WindowState* state) {
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_process_terminated), state);
+  g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(on_responsiveness_changed), state);
+}
+
+}  // namespace shell
