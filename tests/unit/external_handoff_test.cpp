@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "external_handoff.hpp"
-#include "scoped_env.hpp"
+#include "test_desktop.hpp"
 
 namespace {
 
@@ -25,64 +25,15 @@ using namespace std::chrono_literals;
 
 class DefaultHandler : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The case runs again in a child process, which must find the same folder.
-    const bool in_child = !GTEST_FLAG_GET(internal_run_death_test).empty();
-    m_dir = fs::path(::testing::TempDir()) /
-            ("brisvelde-handoff-" + std::to_string(in_child ? getppid() : getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir / "data/applications");
-    fs::create_directories(m_dir / "config");
-    const fs::path handler = m_dir / "handler";
-    std::ofstream(handler) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$*\" >> '" << calls_file().string()
-                           << "'\nsed -n 's/^SigBlk:\\t/blocked /p' /proc/$$/status >> '" << (m_dir / "state").string()
-                           << "'\n";
-    fs::permissions(handler, fs::perms::owner_all);
-    std::ofstream(m_dir / "data/applications/stand-in.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" << handler.string()
-        << " %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;"
-           "x-scheme-handler/tel;x-scheme-handler/file;x-scheme-handler/steam;\n";
-    std::ofstream(m_dir / "config/mimeapps.list")
-        << "[Default Applications]\n"
-        << "x-scheme-handler/https=stand-in.desktop\nx-scheme-handler/http=stand-in.desktop\n"
-        << "x-scheme-handler/mailto=stand-in.desktop\nx-scheme-handler/tel=stand-in.desktop\n"
-        << "x-scheme-handler/steam=stand-in.desktop\n";
-  }
-  void TearDown() override {
-    if (GTEST_FLAG_GET(internal_run_death_test).empty()) fs::remove_all(m_dir);
-  }
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
-  // Makes this process's desktop the test's own: only its handler is known.
-  void use_test_desktop() const {
-    setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (m_dir / "none").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (m_dir / "none").c_str(), 1);
-    setenv("XDG_CURRENT_DESKTOP", "", 1);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_ACTIVATION_TOKEN"}) {
-      unsetenv(name);
-    }
-  }
-
-  fs::path calls_file() const { return m_dir / "calls"; }
-  std::vector<std::string> lines_of(const fs::path& file) const {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  // Waits for the handlers started so far to have written `n` lines.
-  std::vector<std::string> calls(std::size_t n) const {
-    for (int i = 0; i < 200 && lines_of(calls_file()).size() < n; ++i) std::this_thread::sleep_for(25ms);
-    std::this_thread::sleep_for(100ms);  // and for any line that should not come
-    return lines_of(calls_file());
-  }
-  fs::path dir() const { return m_dir; }
+  void use_test_desktop() const { m_desktop.use(); }
+  std::vector<std::string> calls(std::size_t n) const { return m_desktop.calls(n); }
+  static std::vector<std::string> lines_of(const fs::path& file) { return unit::TestDesktop::lines_of(file); }
+  fs::path dir() const { return m_desktop.dir(); }
 
  private:
-  fs::path m_dir;
+  unit::TestDesktop m_desktop{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(DefaultHandler, WebMailAndPhoneAddressesReachTheDefaultHandlerUnchangedAndNothingElseDoes) {

@@ -1,49 +1,32 @@
 // Which refused requests the app hands to the desktop: only those that
 // carry the allowance of the user's input, and never one that would leave
-// the window empty (the elsewhere page offers it instead). The test build's
-// launcher records each hand-off.
+// the window empty (the elsewhere page offers it instead). A stand-in default
+// handler records each hand-off.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "navigation_guard.hpp"
 #include "new_window.hpp"
-#include "scoped_env.hpp"
+#include "test_desktop.hpp"
+
+using namespace std::chrono_literals;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class HandOffDecision : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_file = fs::temp_directory_path() /
-             ("handoff-decision-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove(m_file);
-    m_env.set("BRISVELDE_TEST_LAUNCHES", m_file.string());
-    m_env.set("BRISVELDE_TEST_LAUNCHER_MODE", std::nullopt);
-  }
-  void TearDown() override { fs::remove(m_file); }
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
-  std::vector<std::string> launches() const {
-    std::ifstream in(m_file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
- private:
-  fs::path m_file;
-  unit::ScopedEnv m_env;
+  unit::TestDesktop desktop{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(HandOffDecision, NavigationsAreHandedOffOnlyWithTheAllowanceAndAPageToStayOn) {
-  const auto elsewhere = url::parse("https://elders.example/pad");
-  ASSERT_TRUE(elsewhere);
   struct Case {
     bool user_initiated, is_redirect, leaves_window_empty;
     bool handed_off;
@@ -57,26 +40,49 @@ TEST_F(HandOffDecision, NavigationsAreHandedOffOnlyWithTheAllowanceAndAPageToSta
       {false, true, true, false},   // the redirect of the start-up load
       {false, false, true, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.user_initiated << c.is_redirect << c.leaves_window_empty);
-    const auto before = launches().size();
-    EXPECT_FALSE(brisvelde::on_navigation_request(
-        shell::NavigationRequest{*elsewhere, c.user_initiated, c.is_redirect, c.leaves_window_empty}));
-    EXPECT_EQ(launches().size() - before, c.handed_off ? 1u : 0u);
+  // Each case refuses an address of its own, so the handler's calls tell
+  // which cases were handed off.
+  const auto address = [](std::size_t i) { return "https://elders.example/pad?geval=" + std::to_string(i); };
+  EXPECT_EXIT(
+      {
+        desktop.use();
+        bool all_refused = true;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+          const Case& c = cases[i];
+          all_refused = all_refused && !brisvelde::on_navigation_request(shell::NavigationRequest{
+                                           *url::parse(address(i)), c.user_initiated, c.is_redirect,
+                                           c.leaves_window_empty});
+        }
+        std::this_thread::sleep_for(500ms);  // the starts run on, unwaited
+        std::exit(all_refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].handed_off) expected.push_back("1|" + address(i));
   }
-  EXPECT_EQ(launches(), (std::vector<std::string>{"open https://elders.example/pad", "open https://elders.example/pad"}));
+  auto calls = desktop.calls(expected.size());
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls, expected);
 }
 
 TEST_F(HandOffDecision, AWindowRequestIsHandedOffOnlyWithTheAllowance) {
-  const brisvelde::NewWindowHandler handler{shell::AppHandle{shell::GRef<GtkApplication>{}}};
-  const auto elsewhere = url::parse("mailto:iemand@elders.example");
-  const auto unsupported = url::parse("ftp://elders.example/");
-  ASSERT_TRUE(elsewhere && unsupported);
-  EXPECT_EQ(handler(shell::NewWindowRequest{*elsewhere, {}, false}), shell::NewWindowResponse::refuse);
-  EXPECT_TRUE(launches().empty());
-  EXPECT_EQ(handler(shell::NewWindowRequest{*elsewhere, {}, true}), shell::NewWindowResponse::refuse);
-  EXPECT_EQ(handler(shell::NewWindowRequest{*unsupported, {}, true}), shell::NewWindowResponse::refuse);
-  EXPECT_EQ(launches(), std::vector<std::string>{"open mailto:iemand@elders.example"});
+  EXPECT_EXIT(
+      {
+        desktop.use();
+        const brisvelde::NewWindowHandler handler{shell::AppHandle{shell::GRef<GtkApplication>{}}};
+        const bool refused =
+            handler(shell::NewWindowRequest{*url::parse("mailto:zonder@elders.example"), {}, false}) ==
+                shell::NewWindowResponse::refuse &&
+            handler(shell::NewWindowRequest{*url::parse("mailto:iemand@elders.example"), {}, true}) ==
+                shell::NewWindowResponse::refuse &&
+            handler(shell::NewWindowRequest{*url::parse("ftp://elders.example/"), {}, true}) ==
+                shell::NewWindowResponse::refuse;
+        std::this_thread::sleep_for(500ms);  // the starts run on, unwaited
+        std::exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(desktop.calls(1), std::vector<std::string>{"1|mailto:iemand@elders.example"});
 }
 
 }  // namespace
