@@ -22,6 +22,7 @@
 #include "shell/paths.hpp"
 #include "shell/window.hpp"
 #include "url/url.hpp"
+#include "user_script.hpp"
 
 namespace shell {
 
@@ -227,12 +228,7 @@ void on_download_started(WebKitNetworkSession*, WebKitDownload* native, gpointer
 
 void watch_download_links(WebKitWebView* view) {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
-  const std::string source(DOWNLOAD_LINKS_SCRIPT);
-  WebKitUserScript* script =
-      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  add_document_start_script(manager, DOWNLOAD_LINKS_SCRIPT, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, kScriptWorld);
   webkit_user_content_manager_register_script_message_handler(manager, kLinkMessage, kScriptWorld);
   g_signal_connect_object(manager, (std::string("script-message-received::") + kLinkMessage).c_str(),
                           G_CALLBACK(on_link_clicked), view, GConnectFlags{});

@@ -21,6 +21,7 @@
 
 #include "shell/gref.hpp"
 #include "shell/request_channel.hpp"
+#include "user_script.hpp"
 
 namespace shell {
 
@@ -30,9 +31,6 @@ namespace {
 
 constexpr char kWorld[] = "brisvelde-shell";
 constexpr char kHandler[] = "channel";
-
-using UserScript =
-    std::unique_ptr<WebKitUserScript, decltype([](WebKitUserScript* s) { webkit_user_script_unref(s); })>;
 
 struct Endpoint {
   std::string window_label;
@@ -68,11 +66,7 @@ void install_request_channel(WebKitUserContentManager* manager, const GrantTable
       manager, (std::string("script-message-with-reply-received::") + kHandler).c_str(), G_CALLBACK(on_message),
       endpoint.release(), [](gpointer data, GClosure*) { delete static_cast<Endpoint*>(data); }, G_CONNECT_DEFAULT);
 
-  const std::string source(REQUEST_CHANNEL_SCRIPT);
-  const UserScript script(webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr,
-                                                           nullptr));
-  webkit_user_content_manager_add_script(manager, script.get());
+  add_document_start_script(manager, REQUEST_CHANNEL_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, kWorld);
 }
 
 }  // namespace shell

@@ -1,7 +1,8 @@
 #include "user_input.hpp"
 
-#include <memory>
 #include <string>
+
+#include "user_script.hpp"
 
 namespace shell {
 
@@ -13,9 +14,6 @@ namespace {
 // document only, and its handler must stay out of frames.
 constexpr char kWorld[] = "brisvelde-input";
 constexpr char kHandler[] = "press";
-
-using UserScript =
-    std::unique_ptr<WebKitUserScript, decltype([](WebKitUserScript* s) { webkit_user_script_unref(s); })>;
 
 // Runs before the web view sees the event, so the press is counted before
 // anything it causes in the page can reach a decision.
@@ -58,11 +56,7 @@ void on_press_notice(WebKitUserContentManager*, JSCValue* value, gpointer data) 
 
 void install_press_notices(WebKitUserContentManager* manager) {
   webkit_user_content_manager_register_script_message_handler(manager, kHandler, kWorld);
-  const std::string source(PRESS_NOTICE_SCRIPT);
-  const UserScript script(webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld,
-                                                           nullptr, nullptr));
-  webkit_user_content_manager_add_script(manager, script.get());
+  add_document_start_script(manager, PRESS_NOTICE_SCRIPT, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, kWorld);
 }
 
 void track_user_input(GtkWindow* window, WebKitWebView* view, WindowState* state) {

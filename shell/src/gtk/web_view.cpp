@@ -3,6 +3,7 @@
 #include <string>
 
 #include "rendering.hpp"
+#include "user_script.hpp"
 #include "request_channel.hpp"
 #include "user_input.hpp"
 
@@ -10,11 +11,7 @@ namespace shell {
 namespace {
 
 void add_main_frame_script(WebKitUserContentManager* manager, std::string_view source) {
-  const std::string text(source);
-  auto* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  add_document_start_script(manager, source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
 }
 
 GRef<WebKitSettings> default_settings() {
