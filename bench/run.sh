@@ -10,8 +10,10 @@ echo "== start-up and footprint: app (test build) against a bare WebKitGTK view"
 python3 "$root/bench/app_bench.py" --app "$build/app/brisvelde-test" --baseline "$build/bench/bare_view" \
   --port "$port" --tls-dir "$build/e2e-tls" --runs "${RUNS:-7}"
 
-echo "== the guard, and a refused navigation's hold on the event loop (shipped launcher)"
-"$build/bench/guard_bench" --benchmark_counters_tabular=true
+echo "== the guard, and a refused navigation's hold on the event loop (shipped hand-off, stand-in browser"
+echo "   registered through a desktop entry and mimeapps.list, X11 display, session bus as on a desktop)"
+xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- env -u WAYLAND_DISPLAY GDK_BACKEND=x11 GTK_A11Y=none \
+  "$build/bench/guard_bench" --benchmark_counters_tabular=true
 
 echo "== URL parser on long and pathological inputs"
 "$build/bench/url/url_bench" 2>/dev/null || "$build/bench/url_bench"

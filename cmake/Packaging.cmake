@@ -156,8 +156,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${BRISVELDE_HOME_URL}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Libraries come from dpkg-shlibdeps; the launcher is a program, which it
-# cannot see: /usr/bin/gio hands addresses to the desktop's default handler.
+# Libraries come from dpkg-shlibdeps (GIO, in libglib2.0-0, hands addresses
+# to the desktop's default handler inside the process).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libglib2.0-bin")
 include(CPack)

@@ -7,8 +7,6 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev libicu-dev
-  # run: the launcher that hands addresses to the desktop
-  libglib2.0-bin
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev python3 libsoup-3.0-dev libx11-dev libxtst-dev
   xvfb xauth xdotool x11-utils imagemagick openssl
@@ -19,6 +17,11 @@ packages=(
   xclip dbus
   # tests: a user database of their own (downloads without HOME)
   libnss-wrapper
+  # tests, the Wayland leg: a headless compositor, keys, pointer input through
+  # VNC, screenshots, and reading the compositor's window tree
+  sway wayvnc wtype grim jq
+  # tests, the Wayland leg: a launcher's activation token (a small client)
+  libwayland-dev wayland-protocols libwayland-bin
 )
 
 missing=()

@@ -1,15 +1,19 @@
 // Pages that try to wear the app down through navigation: floods of refused
 // navigations with and without the user's action, a burst of window
-// requests, and a launcher that never comes back. The app must hand off once
-// per handed-off navigation, reap every launcher, keep one window, stay
-// responsive, and not grow without bound.
+// requests, and a default handler that keeps running. The app must hand off
+// once per handed-off navigation, leave no child unreaped, keep one window,
+// stay responsive, and not grow without bound.
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "harness/app_test.hpp"
 #include "harness/processes.hpp"
+#include "harness/screen.hpp"
 
 namespace e2e {
 namespace {
@@ -63,7 +67,7 @@ class HostileNavigation : public AppTest {
     for (const auto& child : zombie_children(app.pid())) ADD_FAILURE() << "unreaped child " << child.pid;
   }
 
-  // The launcher ran exactly for `expected`, in that order.
+  // The default handler was started exactly for `expected`, in that order.
   static void expect_launches(AppInstance& app, const std::vector<std::string>& expected) {
     const auto launches = app.launches();
     EXPECT_EQ(launches.size(), expected.size());
@@ -89,7 +93,7 @@ class HostileNavigation : public AppTest {
 // A flood of page-made navigations (no user action: nothing may leave), and
 // then real clicks, each making one refused navigation, alternately a script
 // location change and a form submission: 500 to settle in, 500 more to see
-// whether memory keeps growing.
+// whether memory keeps growing. No click hands off more than its own.
 TEST_F(HostileNavigation, FiveHundredRefusedNavigationsInATightLoop) {
   const std::string k = "tight-loop";
   auto flood_signal = std::make_shared<std::atomic<bool>>(false);
@@ -126,7 +130,10 @@ TEST_F(HostileNavigation, FiveHundredRefusedNavigationsInATightLoop) {
   ASSERT_EQ(server().wait_report(k + "-flooded", 120s), "500");
 
   std::vector<std::string> expected;
-  // `times` real clicks; the first moves the pointer onto the control.
+  // `times` real clicks; the first moves the pointer onto the control. The
+  // launcher runs for a click at most once; while it runs the window falls
+  // behind the clicks, and a click whose page-side end comes before its
+  // request is decided hands off nothing. Waits until the launches stop.
   const auto click_burst = [&](int times) {
     for (int i = 0; i < times; ++i) {
       const int n = static_cast<int>(expected.size()) + 1;
@@ -135,15 +142,34 @@ TEST_F(HostileNavigation, FiveHundredRefusedNavigationsInATightLoop) {
     }
     app->click(where);
     click_repeatedly(times - 1);
-    EXPECT_TRUE(eventually([&] { return app->launches().size() >= expected.size(); }, 180s))
-        << app->launches().size() << " launches";
+    std::size_t seen = 0;
+    EXPECT_TRUE(eventually([&] {
+      const std::size_t now = app->launches().size();
+      const bool still = now == seen && now > 0;
+      seen = now;
+      if (!still) std::this_thread::sleep_for(3s);
+      return still;
+    }, 300s)) << app->launches().size() << " launches";
   };
   click_burst(500);
   const auto settled = resident_kib(app->pid());
   click_burst(500);
   const auto after = resident_kib(app->pid());
 
-  expect_launches(*app, expected);
+  // Each launch is a click's own address, in the order of the clicks, none twice.
+  const auto launches = app->launches();
+  EXPECT_GE(launches.size(), 2u);
+  EXPECT_LE(launches.size(), expected.size());
+  auto next = expected.begin();
+  for (const auto& launch : launches) {
+    next = std::find(next, expected.end(), launch);
+    if (next == expected.end()) {
+      ADD_FAILURE() << "\"" << launch << "\" is no click's address, or out of order, or twice";
+      break;
+    }
+    ++next;
+  }
+  RecordProperty("launches", std::to_string(launches.size()));
   expect_no_zombies(*app);
   expect_alive(*app, k, *token, start);
   EXPECT_FALSE(requested_elsewhere());
@@ -160,10 +186,9 @@ TEST_F(HostileNavigation, FiveHundredRefusedNavigationsInATightLoop) {
 }
 
 // One click whose handler keeps navigating from a chain of timers: WebKit
-// lends the click's gesture to the timers for a moment only, so the first
-// few are handed off, once each and in order, and the rest are refused
-// without a trace.
-TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsIsHandedOffOnlyWhileItsGestureLasts) {
+// lends the click's gesture to the timers for a moment, but the click allows
+// one hand-off, the first; the rest are refused without a trace.
+TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsHandsOffOnlyTheFirst) {
   const std::string k = "chain";
   server().page("/", live_page(k, "<form id=form action='" + elders("/elders/formulier") +
                                       "'><input type=hidden name=i></form>",
@@ -179,6 +204,9 @@ TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsIsHandedOffOnlyWhil
   const auto token = server().wait_report(k + "-ready", 30s);
   ASSERT_TRUE(token) << app->output();
   const KeySeen start = press(*app, k, "s");
+  // The key press allowed one hand-off too, which it left unused; it is
+  // over a second after its release.
+  std::this_thread::sleep_for(1500ms);
   app->click(server().wait_report(k + "-go").value_or(""));
   ASSERT_EQ(server().wait_report(k + "-done", 120s), "500");
   // The barrier: a key the page hears after the chain. Hand-offs run on the
@@ -186,22 +214,63 @@ TEST_F(HostileNavigation, OneClickStartingAChainOfNavigationsIsHandedOffOnlyWhil
   // caused is recorded by now.
   expect_alive(*app, k, *token, start);
 
-  const auto launches = app->launches();
-  ASSERT_FALSE(launches.empty());
-  EXPECT_LT(launches.size(), 500u);
-  std::vector<std::string> expected;
-  for (std::size_t i = 0; i < launches.size(); ++i) {
-    expected.push_back("open " + (i % 2 ? elders("/elders/keten?i=" + std::to_string(i))
-                                        : elders("/elders/formulier?i=" + std::to_string(i))));
-  }
-  expect_launches(*app, expected);
+  expect_launches(*app, {"open " + elders("/elders/formulier?i=0")});
   expect_no_zombies(*app);
   EXPECT_FALSE(requested_elsewhere());
 }
 
-// 200 window requests from one click: no window ever appears; what the
-// address policy refuses goes to the desktop, and the home site's address,
-// asked for last, loads in the main window.
+// What one click may hand off, and two clicks: one each, whatever the
+// click's handler asks for.
+TEST_F(HostileNavigation, EachClickHandsOffAtMostOnce) {
+  struct Case {
+    std::string name;
+    std::string handler;  // the click handler's body; `n` counts the clicks
+    int clicks;
+    std::vector<std::string> expected;  // paths on the other site
+  };
+  const std::vector<Case> cases = {
+      {"fifty-windows", "for (let i = 0; i < 50; ++i) window.open(elders + '/elders/venster?i=' + i, 'v' + i);", 1,
+       {"/elders/venster?i=0"}},
+      {"fifty-locations", "for (let i = 0; i < 50; ++i) location.href = elders + '/elders/plek?i=' + i;", 1, {}},
+      {"two-clicks", "window.open(elders + '/elders/klik?n=' + n);", 2, {"/elders/klik?n=1", "/elders/klik?n=2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string k = "once-" + c.name;
+    // The new window opens under the pointer, whose click would then not
+    // reach the page: it comes from elsewhere.
+    move_pointer(display(), 1590, 1190);
+    server().page("/", live_page(k, "",
+                                 "const elders = '" + elders("") + "'; let n = 0;"
+                                 "go.addEventListener('click', () => { n += 1; " + c.handler +
+                                     " report('" + k + "-clicked', String(n)); });"));
+    auto app = start_app();
+    ASSERT_TRUE(server().wait_report(k + "-ready", 30s)) << app->output();
+    const std::string where = server().wait_report(k + "-go").value_or("");
+    for (int i = 1; i <= c.clicks; ++i) {
+      app->click(where);
+      EXPECT_EQ(server().wait_report(k + "-clicked", 30s), std::to_string(i));
+      EXPECT_TRUE(eventually([&] { return app->launches().size() >= static_cast<std::size_t>(i); }, 20s));
+    }
+    std::this_thread::sleep_for(2s);
+    const auto launches = app->launches();
+    if (c.expected.empty()) {
+      // Which of the fifty WebKit lets through is its own affair; one it is.
+      ASSERT_EQ(launches.size(), 1u);
+      EXPECT_TRUE(launches[0].starts_with("open " + elders("/elders/plek?i="))) << launches[0];
+    } else {
+      std::vector<std::string> expected;
+      for (const auto& path : c.expected) expected.push_back("open " + elders(path));
+      expect_launches(*app, expected);
+    }
+    EXPECT_EQ(app->windows().size(), 1u);
+    EXPECT_FALSE(requested_elsewhere());
+  }
+}
+
+// 200 window requests from one click: no window ever appears; the first
+// refused address goes to the desktop, the others nowhere, and the home
+// site's address, asked for last, loads in the main window.
 TEST_F(HostileNavigation, TwoHundredWindowRequestsFromOneClickNeverMakeASecondWindow) {
   const std::string k = "windows";
   server().page("/na-vensters", html_page("", "<script>report('" + k + "-home', location.pathname)</script>"));
@@ -227,40 +296,35 @@ TEST_F(HostileNavigation, TwoHundredWindowRequestsFromOneClickNeverMakeASecondWi
   EXPECT_EQ(server().wait_report(k + "-home", 30s), "/na-vensters");
   EXPECT_EQ(most_windows, 1u);
   EXPECT_EQ(app->windows().size(), 1u);
-  // WebKit asks once per call while the click lasts; each refused address
-  // went to the desktop once.
-  std::vector<std::string> expected;
-  for (int i = 0; i < 199; ++i) expected.push_back("open " + elders("/elders/venster?i=" + std::to_string(i)));
-  expect_launches(*app, expected);
+  // WebKit asks once per call while the click lasts; the click allows one.
+  expect_launches(*app, {"open " + elders("/elders/venster?i=0")});
   expect_no_zombies(*app);
 }
 
-// The desktop's launcher never exits. The app waits for it only so long:
-// then it is killed and reaped, and the window answers again.
-TEST_F(HostileNavigation, ALauncherThatHangsIsKilledAndTheAppAnswersAgain) {
+// The user's browser, once started, runs for as long as the user keeps it:
+// the app does not wait for it, does not adopt it as a child, and does not
+// end it.
+TEST_F(HostileNavigation, AHandlerThatKeepsRunningHoldsNothingAndIsLeftAlone) {
   const std::string k = "hang";
   server().page("/", live_page(k, "", "go.addEventListener('click', () => { location.href = '" +
-                                          elders("/elders/hangt") + "'; });"));
+                                          elders("/elders/blijft") + "'; });"));
   auto app = start_app({.env = {{"BRISVELDE_TEST_LAUNCHER_MODE", "hang"}}});
   const auto token = server().wait_report(k + "-ready", 30s);
   ASSERT_TRUE(token) << app->output();
   const KeySeen start = press(*app, k, "s");
 
   app->click(server().wait_report(k + "-go").value_or(""));
-  const auto hanging = [&]() -> std::optional<pid_t> {
-    for (const auto& child : children_of(app->pid())) {
-      if (child.command == "sleep 3600") return child.pid;
-    }
-    return std::nullopt;
-  };
-  std::optional<pid_t> launcher;
-  ASSERT_TRUE(eventually([&] { return (launcher = hanging()).has_value(); }, 30s)) << "the launcher never ran";
-  EXPECT_TRUE(eventually([&] { return !std::filesystem::exists("/proc/" + std::to_string(*launcher)); }, 60s))
-      << "the launcher still runs, or was never reaped";
+  ASSERT_TRUE(eventually([&] { return !app->launches().empty(); }, 30s)) << "the handler never ran";
+  const auto handlers = app->handler_pids();
+  ASSERT_EQ(handlers.size(), 1u);
+  const pid_t handler = handlers.front();
   expect_alive(*app, k, *token, start);
-  EXPECT_EQ(app->launches(), std::vector<std::string>{"open " + elders("/elders/hangt")});
+  EXPECT_EQ(app->launches(), std::vector<std::string>{"open " + elders("/elders/blijft")});
+  for (const auto& child : children_of(app->pid())) EXPECT_NE(child.pid, handler) << "the handler is the app's child";
+  EXPECT_TRUE(std::filesystem::exists("/proc/" + std::to_string(handler))) << "the handler was ended";
   expect_no_zombies(*app);
   EXPECT_TRUE(app->running());
+  kill(handler, SIGKILL);
 }
 
 }  // namespace

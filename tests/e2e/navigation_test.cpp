@@ -2,6 +2,7 @@
 // Everything is driven by real input or by the page itself: script that the
 // shell ran would count as the user's own action.
 #include <algorithm>
+#include <fstream>
 
 #include "harness/app_test.hpp"
 
@@ -170,12 +171,10 @@ TEST_F(Navigation, RedirectsPlainHttpMailAndPhoneAreHandedOffButFilesAndOtherApp
   EXPECT_FALSE(requested_elsewhere());
 }
 
-TEST_F(Navigation, TwoRefusedNavigationsInARowRunTheLauncherOneAfterTheOther) {
+TEST_F(Navigation, TwoRefusedNavigationsInARowAreHandedOffInOrder) {
   const std::string k = "in-a-row";
   server().page("/", home_page(k, link("first", elders("/elders/een")) + link("second", elders("/elders/twee"))));
-  // The recorder takes half a second and notes any launch that starts
-  // while another still runs.
-  auto app = start_app({.env = {{"BRISVELDE_TEST_LAUNCHER_MODE", "slow"}}});
+  auto app = start_app();
   const std::string token = report(k + "-ready");
   ASSERT_FALSE(token.empty()) << app->output();
   const std::string first = report(k + "-first");
@@ -189,7 +188,37 @@ TEST_F(Navigation, TwoRefusedNavigationsInARowRunTheLauncherOneAfterTheOther) {
   EXPECT_EQ(app->launches(), (std::vector<std::string>{"open " + elders("/elders/een"), "open " + elders("/elders/twee")}));
 }
 
-TEST_F(Navigation, ALauncherThatFailsChangesNothingAndLaterHandOffsStillRun) {
+// The desktop raises a program started with a startup-notification id from
+// the app's display: each hand-off gets one of its own.
+TEST_F(Navigation, EachHandOffReachesTheHandlerWithAnActivationTokenOfItsOwn) {
+  const std::string k = "token";
+  server().page("/", home_page(k, link("first", elders("/elders/een")) + link("second", "mailto:a@brisvelde.nl")));
+  auto app = start_app();
+  ASSERT_FALSE(report(k + "-ready").empty()) << app->output();
+  app->click(report(k + "-first"));
+  ASSERT_TRUE(has_launches(*app, 1));
+  app->click(report(k + "-second"));
+  ASSERT_TRUE(has_launches(*app, 2));
+
+  const auto tokens = app->launch_tokens();
+  ASSERT_EQ(tokens.size(), 2u) << app->output();
+  std::vector<std::string> ids;
+  for (const auto& line : tokens) {
+    // "XDG_ACTIVATION_TOKEN=<id> DESKTOP_STARTUP_ID=<id>", the same id twice.
+    const auto space = line.find(' ');
+    const std::string first = line.substr(0, space);
+    ASSERT_TRUE(first.starts_with("XDG_ACTIVATION_TOKEN=")) << line;
+    const std::string id = first.substr(first.find('=') + 1);
+    EXPECT_FALSE(id.empty()) << line;
+    EXPECT_EQ(line, "XDG_ACTIVATION_TOKEN=" + id + " DESKTOP_STARTUP_ID=" + id);
+    // An X11 startup-notification id ends with the user's time.
+    EXPECT_NE(id.find("_TIME"), std::string::npos) << id;
+    ids.push_back(id);
+  }
+  EXPECT_NE(ids[0], ids[1]);
+}
+
+TEST_F(Navigation, AHandlerThatFailsChangesNothingAndLaterHandOffsStillRun) {
   const std::string k = "failing";
   server().page("/", home_page(k, link("first", elders("/elders/een")) + link("second", "mailto:a@brisvelde.nl")));
   auto app = start_app({.env = {{"BRISVELDE_TEST_LAUNCHER_MODE", "fail"}}});
@@ -209,13 +238,41 @@ TEST_F(Navigation, ALauncherThatFailsChangesNothingAndLaterHandOffsStillRun) {
   EXPECT_EQ(app->launches(), (std::vector<std::string>{"open " + elders("/elders/een"), "open mailto:a@brisvelde.nl"}));
   EXPECT_EQ(app->windows().size(), 1u);
   EXPECT_EQ(app->output().find("elders"), std::string::npos) << app->output();
-  // Each failure is logged in the app's log domain with its reason, naming
-  // the scheme and host only: no path, no mail address.
+  EXPECT_TRUE(app->running());
+}
+
+TEST_F(Navigation, AHandOffThatCannotStartIsLoggedWithItsReasonNamingSchemeAndHostOnly) {
+  const std::string k = "unstartable";
+  server().page("/", home_page(k, link("first", elders("/elders/een?wie=ik")) + link("second", "mailto:a@brisvelde.nl")));
+  auto app = start_app();
+  // The registered handler's program is gone (uninstalled since the desktop
+  // entry was written): GIO finds the handler, and its start fails.
+  const auto entry = home() / ".local/share/applications/brisvelde-record-launch.desktop";
+  std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Weg\nExec=/nonexistent/brisvelde-weg %u\n"
+                          "NoDisplay=true\nMimeType=x-scheme-handler/https;x-scheme-handler/mailto;\n";
+  const std::string token = report(k + "-ready");
+  ASSERT_FALSE(token.empty()) << app->output();
+  const std::string status = report(k + "-status");
+
+  app->click(report(k + "-first"));
+  const auto logged = [&](const std::string& line) {
+    return eventually([&] { return app->output().find(line) != std::string::npos; }, 15s);
+  };
+  EXPECT_TRUE(logged("hand-off of https://127.0.0.1 failed: brisvelde-record-launch.desktop did not start"))
+      << app->output();
+  app->click(report(k + "-second"));
+  EXPECT_TRUE(logged("hand-off of mailto: failed: brisvelde-record-launch.desktop did not start")) << app->output();
+  app->click(status);
+  EXPECT_EQ(report(k + "-state"), state(token, 3));
+
+  // In the app's own log domain, and nothing of what the user visited.
   const std::string out = app->output();
   EXPECT_NE(out.find("brisvelde-Message"), std::string::npos) << out;
-  EXPECT_NE(out.find("hand-off of https://127.0.0.1 failed: the launcher ended with status"), std::string::npos) << out;
-  EXPECT_NE(out.find("hand-off of mailto: failed: the launcher ended with status"), std::string::npos) << out;
+  EXPECT_EQ(out.find("/elders"), std::string::npos) << out;
+  EXPECT_EQ(out.find("wie=ik"), std::string::npos) << out;
   EXPECT_EQ(out.find("a@brisvelde.nl"), std::string::npos) << out;
+  EXPECT_TRUE(app->launches().empty());
+  EXPECT_EQ(app->windows().size(), 1u);
   EXPECT_TRUE(app->running());
 }
 

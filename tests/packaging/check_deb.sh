@@ -65,7 +65,7 @@ description="$(field Description)"
 [[ "$(head -n 1 <<<"$description")" == "$summary" ]] || fail "synopsis is '$(head -n 1 <<<"$description")'"
 [[ "$(tr -s ' \n' ' ' <<<"$description")" == *"$no_shield"* ]] || fail "Description does not say that others can capture the window"
 depends="$(field Depends)"
-for dependency in libwebkitgtk-6.0 libgtk-4 libglib2.0-bin; do
+for dependency in libwebkitgtk-6.0 libgtk-4 libglib2.0-0; do
   [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
 
@@ -128,7 +128,7 @@ if [[ -f "$manual" ]]; then
   page="$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$manual" 2>"$work/man.err" | col -b)"
   [[ ! -s "$work/man.err" ]] || fail "man reports: $(cat "$work/man.err")"
   for text in "NAAM" "brisvelde - de website $host als eigen app" "OPTIES" "leest geen opties" \
-    "BESTANDEN" "$bundle_id" "gio open" "DOWNLOADS" "downloadmap" "AFSLUITSTATUS" "101"; do
+    "BESTANDEN" "$bundle_id" "activeringstoken" "DOWNLOADS" "downloadmap" "AFSLUITSTATUS" "101"; do
     grep -qF -- "$text" <<<"$page" || fail "manual page lacks '$text'"
   done
   grep -qF "$no_shield" <<<"$(tr -s ' \n' ' ' <<<"$page")" || fail "manual page does not say that others can capture the window"

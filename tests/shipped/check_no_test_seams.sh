@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The shipped program must carry none of the test build's seams: not its home
-# address, not the recording launcher, not the test certificate, and not the
-# code that trusts a certificate for a host.
+# address, not the test certificate, and not the code that trusts a
+# certificate for a host. (Hand-offs need no seam: the tests register a
+# recording default handler in their own home folder.)
 set -euo pipefail
 shipped=$1 test_build=$2 port=$3 tls_dir=$4
 
-seams=("localhost:$port" "record-launch" "$tls_dir" "webkit_network_session_allow_tls_certificate_for_host")
+seams=("localhost:$port" "$tls_dir" "webkit_network_session_allow_tls_certificate_for_host")
 
 # The same strings must be in the test build, or this check proves nothing.
 for s in "${seams[@]}"; do

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <string_view>
 
 #include "url/url.hpp"
@@ -9,9 +8,13 @@
 namespace brisvelde {
 
 // Hands one address to the desktop's default handler (browser, mail client)
-// and waits for the launcher to exit, at most LAUNCHER_DEADLINE. Answers the
-// launcher's exit status, as run_launcher does.
-std::optional<int> open_externally(std::string_view url_text) noexcept;
+// with an activation token, so the desktop brings it to the front. Holds the
+// caller for the look-up of the handler and the token, at most
+// HANDOFF_DEADLINE; the handler starts in the background, in order. A failed
+// hand-off is dropped with a notice in the log, and the caller carries on as
+// if it had worked. Text that does not start with an ASCII letter is not
+// handed over: every serialized URL starts with its scheme.
+void open_externally(std::string_view url_text) noexcept;
 
 // The one way out for refused addresses: hands `u` over when its scheme is
 // one the desktop may open for a page (see may_hand_off), drops it otherwise.
@@ -19,19 +22,9 @@ std::optional<int> open_externally(std::string_view url_text) noexcept;
 // notice with the reason, naming the address's scheme and host only.
 void hand_off(const url::Url& u) noexcept;
 
-// How long a launcher may hold the app. A desktop launcher hands the address
-// over and is back in a moment; one still running after this is not coming
-// back, and the window, frozen while it waits, must come back regardless.
-inline constexpr std::chrono::milliseconds LAUNCHER_DEADLINE{5000};
-
-// Runs `program` (an absolute path) with the arguments "open" and
-// `url_text`, its standard streams on the null device, and waits for it.
-// Answers its exit status, or nothing when it did not start, was killed, or
-// was still running at `deadline`; then it is killed with everything in its
-// process group, and reaped. Text that does not start with an ASCII letter
-// is not run at all: every serialized URL starts with its scheme, and
-// anything else could be taken for an option.
-std::optional<int> run_launcher(const char* program, std::string_view url_text,
-                                std::chrono::milliseconds deadline = LAUNCHER_DEADLINE) noexcept;
+// How long a hand-off may hold the app. Finding the handler takes
+// milliseconds; one not found after this is not coming, and the window,
+// frozen while it waits, must come back regardless.
+inline constexpr std::chrono::milliseconds HANDOFF_DEADLINE{5000};
 
 }  // namespace brisvelde

@@ -25,6 +25,8 @@ shell::Result<void> open_main_window(const shell::AppHandle& app) {
                                              .on_new_window = NewWindowHandler{app},
                                              .on_download = on_download_request,
                                              .offline_asset = "/index.html",  // the Dutch offline page
+                                             .error_asset = "/error.html",
+                                             .elsewhere_asset = "/elsewhere.html",
                                          });
   if (!window) return std::unexpected(window.error());
   return {};

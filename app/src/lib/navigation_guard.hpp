@@ -5,8 +5,9 @@
 namespace brisvelde {
 
 // Before every navigation of the main window, frames included: the home site
-// loads; anything else is cancelled and, when the user asked for it, handed
-// to the desktop. The window keeps its page.
+// loads; anything else is cancelled and, when it carries the allowance of the
+// user's input, handed to the desktop. The window keeps its page, or, with
+// none to keep, shows the shell's elsewhere page and hands off nothing.
 bool on_navigation_request(const shell::NavigationRequest& request);
 
 }  // namespace brisvelde

@@ -7,12 +7,13 @@
 
 namespace brisvelde {
 
-shell::NewWindowResponse NewWindowHandler::operator()(const url::Url& target, const shell::WindowFeatures&) const {
+shell::NewWindowResponse NewWindowHandler::operator()(const shell::NewWindowRequest& request) const {
+  const url::Url& target = request.url;
   if (is_allowed_url(target)) {
     if (auto window = shell::find_window(app, MAIN_WINDOW_LABEL)) {
       if (auto view = window->web_view()) (void)shell::navigate(*view, target);
     }
-  } else {
+  } else if (request.user_initiated) {
     hand_off(target);
   }
   return shell::NewWindowResponse::refuse;

@@ -17,10 +17,19 @@ class WebViewRef;
 // true lets it proceed; false cancels it and the frame keeps its document.
 struct NavigationRequest {
   const url::Url& url;
-  // The navigation comes from the user's own action (a click, a key, a form
-  // the user submitted), or is a redirect hop of such a navigation.
+  // The navigation carries the allowance of a real input event of the user (a
+  // click, a key press, and so a form the user submits), or is a redirect hop
+  // of such a navigation. One input event allows one: once a navigation or
+  // window request that carried it was refused, the others the same event
+  // (or the page's timers) start carry none, until the next input event.
   bool user_initiated = false;
   bool is_redirect = false;
+  // Refusing it leaves the window without a page of the site to stay on: the
+  // start-up load, a load after the web process ended, or one from the
+  // shell's own pages (offline, error, elsewhere), or a redirect hop of any
+  // of these. The shell then shows the window's elsewhere page for `url`,
+  // whose button lets the user hand it off with a click of their own.
+  bool leaves_window_empty = false;
 };
 using NavigationHook = std::function<bool(const NavigationRequest&)>;
 
@@ -30,10 +39,18 @@ struct WindowFeatures {
   std::optional<int> x, y, width, height;
 };
 
+// A page's request for a new window. `user_initiated` as for navigations:
+// the request carries the allowance of a real input event.
+struct NewWindowRequest {
+  const url::Url& url;
+  WindowFeatures features;
+  bool user_initiated = false;
+};
+
 enum class NewWindowResponse {
   refuse,  // create no window; the page's request ends here
 };
-using NewWindowHook = std::function<NewWindowResponse(const url::Url&, const WindowFeatures&)>;
+using NewWindowHook = std::function<NewWindowResponse(const NewWindowRequest&)>;
 
 // Download notices. For `DownloadRequested` the hook may change
 // `destination`; answering false cancels the download.

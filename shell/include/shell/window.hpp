@@ -39,6 +39,14 @@ struct WindowSpec {
   // view's error page when the top-level document cannot be fetched because
   // the site is out of reach. Empty keeps the web view's own error page.
   std::string offline_asset;
+  // The shell's other pages, shown the same way (empty: none). The error
+  // page replaces a page whose web process ended twice within a minute or
+  // stopped answering; its "{{ADDRESS}}" is the failed address. The
+  // elsewhere page stands in when a refused navigation leaves the window
+  // without a page of the site; its "{{ADDRESS}}" is the refused address,
+  // "{{HOST}}" that address's host.
+  std::string error_asset;
+  std::string elsewhere_asset;
 };
 
 // Non-owning handles, made by the shell; valid while the window exists. The

@@ -21,6 +21,7 @@
 #include "shell/request_channel.hpp"
 #include "toolkit/gref.hpp"
 #include "toolkit/guard.hpp"
+#include "user_script.hpp"
 #include "window_state.hpp"
 
 namespace shell {
@@ -52,11 +53,7 @@ void install_request_channel(WindowState& state, WebKitUserContentManager* manag
   state.connections.push_back(connect_signal(
       manager, (std::string("script-message-with-reply-received::") + kHandler).c_str(), on_message, &state));
 
-  const std::string source(REQUEST_CHANNEL_SCRIPT);
-  const GUnique<WebKitUserScript> script(webkit_user_script_new_for_world(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld,
-      nullptr, nullptr));
-  webkit_user_content_manager_add_script(manager, script.get());
+  add_document_start_script(manager, REQUEST_CHANNEL_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, kWorld);
 }
 
 }  // namespace shell

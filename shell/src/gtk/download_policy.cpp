@@ -7,6 +7,7 @@
 #include "core/download_names.hpp"
 #include "toolkit/gref.hpp"
 #include "toolkit/guard.hpp"
+#include "user_script.hpp"
 #include "window_state.hpp"
 
 namespace shell {
@@ -45,11 +46,7 @@ bool asks_for_download(WebKitResponsePolicyDecision* decision) {
 void watch_download_links(WindowState& state) {
   if (!state.on_download) return;
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(state.web_view.get());
-  const std::string source(DOWNLOAD_LINKS_SCRIPT);
-  const GUnique<WebKitUserScript> script(
-      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr));
-  webkit_user_content_manager_add_script(manager, script.get());
+  add_document_start_script(manager, DOWNLOAD_LINKS_SCRIPT, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, kScriptWorld);
   webkit_user_content_manager_register_script_message_handler(manager, kLinkMessage, kScriptWorld);
   state.connections.push_back(connect_signal(
       manager, (std::string("script-message-received::") + kLinkMessage).c_str(), on_link_clicked, &state));

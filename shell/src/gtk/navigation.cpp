@@ -1,8 +1,9 @@
 #include "navigation.hpp"
 
-#include <optional>
+#include <string>
 #include <string_view>
 
+#include "shell_pages.hpp"
 #include "toolkit/guard.hpp"
 #include "url/url.hpp"
 #include "window_state.hpp"
@@ -10,39 +11,77 @@
 namespace shell {
 namespace {
 
-std::optional<url::Url> parse_request_uri(WebKitURIRequest* request) {
+const char* request_uri(WebKitNavigationAction* action) {
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-  return url::parse(uri ? std::string_view(uri) : std::string_view{});
+  return uri ? uri : "";
+}
+
+gboolean show_elsewhere_page(gpointer data) {
+  auto& state = *static_cast<WindowState*>(data);
+  state.elsewhere_page.fired();
+  // The safe answer: the window stays as it is.
+  guarded("elsewhere page", [&] {
+    const Placeholder values[] = {{"ADDRESS", state.elsewhere_target}, {"HOST", state.elsewhere_host}};
+    (void)show_shell_page(state, state.pages.elsewhere_key, state.elsewhere_address, values);
+  });
+  return G_SOURCE_REMOVE;
+}
+
+// In place of a refused top-level load that would leave the window empty:
+// the elsewhere page, under the address the window was loading, once the
+// refusal has been answered.
+void show_elsewhere_page_for(WindowState& state, const url::Url& target) {
+  state.elsewhere_address = state.last_allowed_load.empty() ? state.pages.home : state.last_allowed_load;
+  state.elsewhere_target = url::href(target);
+  state.elsewhere_host = host_for_display(target);
+  state.elsewhere_page.start_when_idle(show_elsewhere_page, &state);
 }
 
 // Every request for a new window ends here; returning no view means no window.
 // WebKit asks only for requests that come from the user's action: a page's
-// own window.open, or a form it submits itself, is blocked before.
+// own window.open, or a form it submits itself, is blocked before. Of those
+// the user's action makes, only the first carries its allowance.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
-  const auto& state = *static_cast<const WindowState*>(data);
+  auto& state = *static_cast<WindowState*>(data);
   // A failing hook still creates no window.
   guarded("create", [&] {
-    auto* request = webkit_navigation_action_get_request(action);
-    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    const std::string_view text = uri && *uri ? std::string_view(uri) : std::string_view("about:blank");
-    auto target = url::parse(text);
-    if (target && state.on_new_window) (void)state.on_new_window(*target, WindowFeatures{});
+    const std::string_view uri = request_uri(action);
+    auto target = url::parse(uri.empty() ? std::string_view("about:blank") : uri);
+    const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, false);
+    if (user) state.allowance.spend(false);
+    if (target && state.on_new_window) (void)state.on_new_window(NewWindowRequest{*target, WindowFeatures{}, user});
   });
   return nullptr;
 }
 
 }  // namespace
 
-bool allows_navigation(const WindowState& state, WebKitNavigationAction* action) {
-  auto target = parse_request_uri(webkit_navigation_action_get_request(action));
+bool allows_navigation(WindowState& state, WebKitNavigationAction* action) {
+  // An address the parser rejects is never loaded.
+  const char* uri = request_uri(action);
+  auto target = url::parse(uri);
   if (!target) return false;
   if (!state.on_navigation) return true;
   // Every hop of a redirect comes here again. WebKit keeps the gesture of
   // the navigation that started the chain on each hop, however late the
-  // server answers, so a redirect of the user's click counts as the user's.
-  const NavigationRequest request{*target, webkit_navigation_action_is_user_gesture(action) != FALSE,
-                                  webkit_navigation_action_is_redirect(action) != FALSE};
-  return state.on_navigation(request);
+  // server answers, and the allowance the navigation took carries on to its
+  // hops, so a redirect of the user's click counts as that click's one.
+  const bool redirect = webkit_navigation_action_is_redirect(action) != FALSE;
+  const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, redirect);
+  // Without a site page, the window has nothing to stay on, except when the
+  // user's own click on one of the shell's pages asks to leave.
+  const bool leaves_empty = !state.showing_site_page && (redirect || !user);
+  const NavigationRequest request{*target, user, redirect, leaves_empty};
+  const bool allowed = state.on_navigation(request);
+  if (allowed) {
+    if (!state.showing_site_page) state.last_allowed_load = uri;
+    if (user && !redirect) state.allowance.taken_by_navigation();
+    return true;
+  }
+  if (user) state.allowance.spend(redirect);
+  if (leaves_empty) show_elsewhere_page_for(state, *target);
+  return false;
 }
 
 void answer_new_window_requests(WindowState& state) {

@@ -4,15 +4,14 @@
 
 #include "rendering.hpp"
 #include "channel_handler.hpp"
+#include "user_input.hpp"
+#include "user_script.hpp"
 
 namespace shell {
 namespace {
 
 void add_main_frame_script(WebKitUserContentManager* manager, std::string_view source) {
-  const std::string text(source);
-  const GUnique<WebKitUserScript> script(webkit_user_script_new(
-      text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-  webkit_user_content_manager_add_script(manager, script.get());
+  add_document_start_script(manager, source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
 }
 
 GRef<WebKitSettings> default_settings() {
@@ -34,6 +33,7 @@ GRef<WebKitSettings> default_settings() {
 void create_web_view(const AppState& app, const WindowSpec& spec, WindowState& state) {
   auto manager = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   install_request_channel(state, manager.get());
+  install_press_notices(manager.get());
   // Facilities first, so the window's own scripts see the page as the
   // facilities left it.
   for (const Facility& facility : app.facilities) add_main_frame_script(manager.get(), facility.page_script);

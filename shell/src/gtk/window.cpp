@@ -11,10 +11,13 @@
 #include "menu_actions.hpp"
 #include "menu_bar.hpp"
 #include "navigation.hpp"
-#include "offline_page.hpp"
+#include "page_requests.hpp"
 #include "policy.hpp"
+#include "process_recovery.hpp"
 #include "shell/window.hpp"
+#include "shell_pages.hpp"
 #include "toolkit/native.hpp"
+#include "user_input.hpp"
 #include "web_view.hpp"
 #include "window_icon.hpp"
 #include "window_state.hpp"
@@ -56,8 +59,9 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   if (find_window(app, spec.label)) return std::unexpected(Error("a window labelled '" + spec.label + "' exists already"));
   GtkApplication* application = NativeAccess::application(app);
   AppState& app_st = app_state(application);
-  auto offline_page = offline_page_for(app_st.view.assets, spec.offline_asset);
-  if (!offline_page) return std::unexpected(offline_page.error());
+  for (const std::string& key : {spec.offline_asset, spec.error_asset, spec.elsewhere_asset}) {
+    if (auto checked = check_shell_page(app_st.view.assets, key); !checked) return std::unexpected(checked.error());
+  }
 
   // The application window takes its own reference through the application;
   // the shell keeps the window until the user closes it. The window owns its
@@ -69,7 +73,11 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   state.on_navigation = std::move(spec.on_navigation);
   state.on_new_window = std::move(spec.on_new_window);
   state.on_download = std::move(spec.on_download);
-  state.offline_page = std::move(*offline_page);
+  state.pages = ShellPages{.assets = app_st.view.assets,
+                           .offline_key = std::move(spec.offline_asset),
+                           .error_key = std::move(spec.error_asset),
+                           .elsewhere_key = std::move(spec.elsewhere_asset),
+                           .home = url::href(spec.start_url)};
   state.grants = app_st.view.grants ? app_st.view.grants : &nothing_granted();
   create_web_view(app_st, spec, state);
   WebKitWebView* view = state.web_view.get();
@@ -95,6 +103,10 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   answer_new_window_requests(state);
   save_downloads(state);
   show_offline_page_on_network_failure(state);
+  track_top_level_documents(state);
+  track_user_input(state);
+  recover_from_process_ends(state);
+  refuse_page_requests(view);
 
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());
   gtk_window_present(window);

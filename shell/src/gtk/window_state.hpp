@@ -1,30 +1,46 @@
 // The one owner of everything the shell keeps for a window it built: the
-// labels, the web view, the hooks, what the downloads and the offline page
-// need, the request channel's endpoint, the menu bar and the About dialog,
-// and every signal handler that points at any of it.
+// labels, the web view, the hooks, the shell's own pages, the hand-off
+// allowance, the recovery after the web process ended, what the downloads
+// need, the menu bar and the About dialog, and every signal handler and
+// pending callback that points at any of it.
 //
 // The GtkWindow owns its WindowState (one object-data entry), so it goes when
 // the window goes. Handlers on the window and its children get the state as
 // their data and go with the window. Handlers on objects that may live on
 // (the web view, its content manager, the app-wide network session) are held
-// in `connections` and disconnected before anything else of the state goes.
+// in `connections` and disconnected before anything else of the state goes;
+// timeouts and idle calls are held as TimeoutSources, removed with it.
 #pragma once
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "offline_page.hpp"
+#include "core/input_allowance.hpp"
+#include "shell/embedded_assets.hpp"
 #include "shell/grants.hpp"
 #include "shell/hooks.hpp"
 #include "toolkit/gref.hpp"
 #include "toolkit/signal_connection.hpp"
+#include "toolkit/timeout_source.hpp"
 
 namespace shell {
+
+// The shell's own pages of a window: embedded assets shown in the web view
+// under an address of the site, with an opaque origin of their own. An
+// empty key: the window has no such page.
+struct ShellPages {
+  const EmbeddedAssets* assets = nullptr;  // the application's; outlives every window
+  std::string offline_key;
+  std::string error_key;
+  std::string elsewhere_key;
+  std::string home;  // the start address: the elsewhere page's fallback address
+};
 
 struct WindowState {
   WindowState() = default;
@@ -41,18 +57,43 @@ struct WindowState {
   DownloadHook on_download;
 
   bool content_protection_active = false;
+  ShellPages pages;
 
   // Download links just clicked, oldest first. The view's next navigation
   // decision takes its address from here, or clears the list.
   std::vector<std::string> clicked_download_links;
 
-  // Shown when the site is out of reach; none keeps the web view's own page.
-  std::optional<OfflinePage> offline_page;
-
   // What page requests over the request channel are matched against; never
   // null (an empty table grants nothing). The application's context, which
   // holds it, outlives every window.
   const GrantTable* grants = nullptr;
+
+  // Hand-off allowance: one per real input event.
+  InputAllowance allowance;
+
+  // Whether the top-level document is a page of the site, as opposed to
+  // nothing yet, a page of the shell's own, or a page whose process ended.
+  bool showing_site_page = false;
+  // A page of the shell's own is on its way; its commit is no site page.
+  bool shell_page_pending = false;
+  // The address of the latest top-level load the navigation hook allowed
+  // while the window had no site page: the elsewhere page is shown under it.
+  std::string last_allowed_load;
+  // The elsewhere page waits for the refused decision to be answered: a
+  // load started inside the decision leaves a page whose links go nowhere.
+  std::string elsewhere_address;
+  std::string elsewhere_target;
+  std::string elsewhere_host;
+  TimeoutSource elsewhere_page;
+
+  // Recovery after the web process ended.
+  std::optional<std::chrono::steady_clock::time_point> last_recovery_reload;
+  TimeoutSource unresponsive_timer;
+  // What follows an end waits until WebKit has finished reporting it: a load
+  // started inside the report starts no new process.
+  bool recovery_shows_error_page = false;
+  std::string recovery_address;
+  TimeoutSource recovery;
 
   // Children of the window, which holds them; not references.
   GtkWidget* menu_bar = nullptr;

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <thread>
 
+#include "default_handler.hpp"
+#include "test_certificate.hpp"
+
 extern char** environ;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,17 +53,6 @@ std::string start_xvfb(pid_t* out_pid) {
   close(fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not report a display");
   return ":" + number;
-}
-
-void make_certificate(const fs::path& dir) {
-  if (fs::exists(dir / "cert.pem") && fs::exists(dir / "key.pem")) return;
-  fs::create_directories(dir);
-  int status = 0;
-  run_command({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-               "-keyout", (dir / "key.pem").string(), "-out", (dir / "cert.pem").string(), "-days", "30", "-subj",
-               "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"},
-              &status);
-  if (status != 0) throw std::runtime_error("openssl could not make the test certificate");
 }
 
 struct Suite {
@@ -128,12 +120,11 @@ std::optional<int> AppInstance::wait_exit(std::chrono::milliseconds timeout) { r
 
 std::string AppInstance::output() const { return read_file(m_log); }
 
-std::vector<std::string> AppInstance::launches() const {
-  std::vector<std::string> lines;
-  std::istringstream in(read_file(m_launches));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> AppInstance::launches() const { return recorded_launches(m_launches); }
+
+std::vector<pid_t> AppInstance::handler_pids() const { return recorded_handler_pids(m_launches); }
+
+std::vector<std::string> AppInstance::launch_tokens() const { return recorded_tokens(m_launches); }
 
 void AppInstance::close_window() {
   if (auto w = wait_window()) m_x11.request_close(*w);
@@ -176,6 +167,7 @@ void AppTest::SetUp() {
   m_scratch = fs::temp_directory_path() / ("brisvelde-e2e-" + std::to_string(getpid()) + "-" + info->name());
   fs::remove_all(m_scratch);
   fs::create_directories(home());
+  register_recording_handler(home() / ".local/share", home() / ".config");
   fs::create_directories(m_scratch / "runtime");
   fs::permissions(m_scratch / "runtime", fs::perms::owner_all);
 }
@@ -225,6 +217,11 @@ std::unique_ptr<AppInstance> AppTest::start_app(AppOptions options) {
       {"BRISVELDE_TEST_LAUNCHES", launches.string()},
   };
   for (const auto& [k, v] : options.env) env[k] = v;
+  // The user's browser is the recorder, wherever this app looks for it.
+  const auto folder = [&](const char* name, const char* under_home) {
+    return env[name].empty() ? home_dir / under_home : fs::path(env[name]);
+  };
+  register_recording_handler(folder("XDG_DATA_HOME", ".local/share"), folder("XDG_CONFIG_HOME", ".config"));
   const std::string binary = options.binary.empty() ? std::string(BRISVELDE_TEST_APP) : options.binary;
   std::vector<std::string> argv = {binary};
   // env changes folder and then becomes the app, so the process stays the app's.

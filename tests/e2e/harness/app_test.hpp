@@ -38,8 +38,13 @@ class AppInstance {
   bool running() { return m_process.running(); }
   // Everything the app wrote to standard output and error.
   std::string output() const;
-  // The recording launcher's calls, one line each ("open <address>").
+  // The recording handler's calls, one line each ("open <address>").
   std::vector<std::string> launches() const;
+  // The activation tokens it got, a line a call:
+  // "XDG_ACTIVATION_TOKEN=<token> DESKTOP_STARTUP_ID=<token>".
+  std::vector<std::string> launch_tokens() const;
+  // The recording handlers' process ids, in the order they were started.
+  std::vector<pid_t> handler_pids() const;
   void close_window();
 
   // Real input through XTest. `where` is what the page's locate() reported:

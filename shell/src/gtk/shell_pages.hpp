@@ -1,0 +1,37 @@
+// The shell's own pages in a window: offline, error and elsewhere. Each is
+// an embedded page shown in the web view under an address of the site, so
+// that a reload or its button tries that address again, but with no base
+// address: with the site's address as base, the page would run with the
+// site's origin and could reach the site's storage.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/page_text.hpp"
+#include "shell/embedded_assets.hpp"
+#include "shell/error.hpp"
+
+namespace shell {
+
+struct WindowState;
+
+// An error when a non-empty key names no embedded asset, so a misnamed page
+// fails the window's build instead of going unnoticed until it is needed.
+Result<void> check_shell_page(const EmbeddedAssets* assets, std::string_view key);
+
+// Shows the page `key` (nothing for an empty key) under `address` with
+// `values` filled in. False when nothing was shown.
+bool show_shell_page(WindowState& state, const std::string& key, const std::string& address,
+                     std::span<const Placeholder> values);
+
+// The offline page, shown in place of the web view's error page when the
+// top-level document cannot be fetched because the site is out of reach.
+void show_offline_page_on_network_failure(WindowState& state);
+
+// Keeps `showing_site_page` up to date: each top-level document that commits
+// is either a page of the site or one of the shell's own pages.
+void track_top_level_documents(WindowState& state);
+
+}  // namespace shell
