@@ -241,12 +241,12 @@ TEST_F(Navigation, AHandlerThatFailsChangesNothingAndLaterHandOffsStillRun) {
   EXPECT_TRUE(app->running());
 }
 
-TEST_F(Navigation, AHandOffThatCannotStartIsLoggedWithItsReasonNamingSchemeAndHostOnly) {
+TEST_F(Navigation, AHandOffWithNoProgramIsLoggedWithItsReasonNamingSchemeAndHostOnly) {
   const std::string k = "unstartable";
   server().page("/", home_page(k, link("first", elders("/elders/een?wie=ik")) + link("second", "mailto:a@brisvelde.nl")));
   auto app = start_app();
   // The registered handler's program is gone (uninstalled since the desktop
-  // entry was written): GIO finds the handler, and its start fails.
+  // entry was written): GIO skips the entry, and nothing opens either scheme.
   const auto entry = home() / ".local/share/applications/brisvelde-record-launch.desktop";
   std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Weg\nExec=/nonexistent/brisvelde-weg %u\n"
                           "NoDisplay=true\nMimeType=x-scheme-handler/https;x-scheme-handler/mailto;\n";
@@ -258,10 +258,10 @@ TEST_F(Navigation, AHandOffThatCannotStartIsLoggedWithItsReasonNamingSchemeAndHo
   const auto logged = [&](const std::string& line) {
     return eventually([&] { return app->output().find(line) != std::string::npos; }, 15s);
   };
-  EXPECT_TRUE(logged("hand-off of https://127.0.0.1 failed: brisvelde-record-launch.desktop did not start"))
+  EXPECT_TRUE(logged("hand-off of https://127.0.0.1 failed: no program is set to open https addresses"))
       << app->output();
   app->click(report(k + "-second"));
-  EXPECT_TRUE(logged("hand-off of mailto: failed: brisvelde-record-launch.desktop did not start")) << app->output();
+  EXPECT_TRUE(logged("hand-off of mailto: failed: no program is set to open mailto addresses")) << app->output();
   app->click(status);
   EXPECT_EQ(report(k + "-state"), state(token, 3));
 
