@@ -161,15 +161,15 @@ void HttpsServer::start() {
                                static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_HTTPS | SOUP_SERVER_LISTEN_IPV4_ONLY),
                                error.out());
     }
+    const auto listening = error ? std::nullopt : listening_port(server.get());
     {
       std::lock_guard lock(impl->mutex);
-      if (error) impl->start_error = error->message;
-      else if (const auto listening = listening_port(server.get())) *bound = *listening;
-      else impl->start_error = "listens on no port";
+      if (listening) *bound = *listening;
+      else impl->start_error = error ? error->message : "it listens on no port";
       impl->ready = true;
     }
     impl->changed.notify_all();
-    if (!error) g_main_loop_run(impl->loop.get());
+    if (listening) g_main_loop_run(impl->loop.get());
     if (server) soup_server_disconnect(server.get());
     server = nullptr;
     while (g_main_context_iteration(impl->context.get(), FALSE)) {
