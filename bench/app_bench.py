@@ -8,7 +8,10 @@ tree's footprint, with app/baseline ratios. Needs root (pagemap), Xvfb,
 openssl.
 
     app_bench.py --app build/app/brisvelde-test --baseline build/bench/bare_view \
-                 --port 47931 --tls-dir build/e2e-tls [--runs 7]
+                 --tls-dir build/e2e-tls [--port 0] [--runs 7]
+
+The page is served on --port, by default a free one the system chooses; the
+app's test build is told which through BRISVELDE_TEST_HOME_PORT.
 """
 import argparse
 import http.server
@@ -99,6 +102,7 @@ class Server:
                 self.end_headers()
 
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        self.port = self.httpd.server_address[1]
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert, key)
         self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
@@ -167,7 +171,8 @@ def start_xvfb():
 
 def run_once(command, home, display, server, settle):
     env = dict(os.environ, HOME=home, DISPLAY=display, GTK_A11Y="none", NO_AT_BRIDGE="1",
-               XDG_RUNTIME_DIR=os.path.join(home, "run"), GSETTINGS_BACKEND="memory")
+               XDG_RUNTIME_DIR=os.path.join(home, "run"), GSETTINGS_BACKEND="memory",
+               BRISVELDE_TEST_HOME_PORT=str(server.port))
     for key in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
         env.pop(key, None)
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
@@ -199,7 +204,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--baseline", required=True)
-    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--tls-dir", required=True)
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--settle", type=float, default=5.0)
@@ -212,7 +217,7 @@ def main():
                         "-nodes", "-keyout", key, "-out", cert, "-days", "30", "-subj", "/CN=localhost",
                         "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"], check=True, capture_output=True)
     server = Server(args.port, cert, key)
-    url = f"https://localhost:{args.port}/"
+    url = f"https://localhost:{server.port}/"
     commands = {"app": [args.app], "bare view": [args.baseline, url, cert, "localhost"]}
     xvfb, display = start_xvfb()
     scratch = tempfile.mkdtemp(prefix="brisvelde-bench-")

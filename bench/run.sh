@@ -3,12 +3,11 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-port=$(sed -n 's/^BRISVELDE_TEST_PORT:STRING=//p' "$build/CMakeCache.txt")
 
 echo "== machine: $(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB, $(uname -r), $(date -u +%F)"
 echo "== start-up and footprint: app (test build) against a bare WebKitGTK view"
 python3 "$root/bench/app_bench.py" --app "$build/app/brisvelde-test" --baseline "$build/bench/bare_view" \
-  --port "$port" --tls-dir "$build/e2e-tls" --runs "${RUNS:-7}"
+  --tls-dir "$build/e2e-tls" --runs "${RUNS:-7}"
 
 echo "== the guard, and a refused navigation's hold on the event loop (shipped hand-off, stand-in browser"
 echo "   registered through a desktop entry and mimeapps.list, X11 display, session bus as on a desktop)"

@@ -10,10 +10,12 @@
 #     `brisvelde::generated::<name>` as a std::array of its bytes.
 #
 #   brisvelde_web_assets(<out_var> SOURCE_DIR <dir> BINARY_DIR <dir>
-#                        HOME_URL <url> HOME_HOST <host>)
+#                        HOME_HOST <host>)
 #     Prepares every file of the web assets folder for embedding: templates
-#     (*.in) are filled in for this build's home site, other files are taken
-#     as they are. Sets <out_var> to the /key=path list for ASSETS.
+#     (*.in) are filled in with this build's home host, other files are taken
+#     as they are. Sets <out_var> to the /key=path list for ASSETS. (What
+#     a page links to, the home address included, is filled in by the shell
+#     when it shows the page.)
 #
 # Relative paths are taken from the calling directory's source folder, a
 # relative OUTPUT from its binary folder. Add the OUTPUT file to a target's
@@ -87,17 +89,16 @@ function(_brisvelde_html_escape text out_var)
 endfunction()
 
 function(brisvelde_web_assets out_var)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_DIR;BINARY_DIR;HOME_URL;HOME_HOST" "")
-  if(NOT arg_SOURCE_DIR OR NOT arg_BINARY_DIR OR NOT arg_HOME_URL OR NOT arg_HOME_HOST)
-    message(FATAL_ERROR "brisvelde_web_assets needs SOURCE_DIR, BINARY_DIR, HOME_URL and HOME_HOST")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_DIR;BINARY_DIR;HOME_HOST" "")
+  if(NOT arg_SOURCE_DIR OR NOT arg_BINARY_DIR OR NOT arg_HOME_HOST)
+    message(FATAL_ERROR "brisvelde_web_assets needs SOURCE_DIR, BINARY_DIR and HOME_HOST")
   endif()
   cmake_path(ABSOLUTE_PATH arg_SOURCE_DIR BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE
              OUTPUT_VARIABLE source_dir)
   cmake_path(ABSOLUTE_PATH arg_BINARY_DIR BASE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" NORMALIZE
              OUTPUT_VARIABLE binary_dir)
-  # The templates see only these two names, escaped for HTML: the address is
-  # the build's choice, and must not be able to change the page's markup.
-  _brisvelde_html_escape("${arg_HOME_URL}" HOME_URL)
+  # The templates see only this name, escaped for HTML: the host is the
+  # build's choice, and must not be able to change the page's markup.
   _brisvelde_html_escape("${arg_HOME_HOST}" HOME_HOST)
 
   file(GLOB names CONFIGURE_DEPENDS RELATIVE "${source_dir}" "${source_dir}/*")

@@ -86,6 +86,11 @@ class Downloads : public AppTest {
   static bool saved(const fs::path& path, const std::string& body) {
     return eventually([&] { return fs::is_regular_file(path) && read(path) == body; }, 20s);
   }
+  static std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+  }
   static std::set<std::string> names(const fs::path& dir) {
     std::set<std::string> out;
     std::error_code ec;
@@ -157,10 +162,12 @@ TEST_F(Downloads, AttachmentsAndWhatTheViewCannotShowAreSavedTheRestIsShown) {
   expect_page_kept(*app, *token);
 
   // The view shows PDF documents itself: an inline one is shown, not saved.
+  // The page gives way only when the document that replaces it commits,
+  // after its response was taken to be shown: from then on it is no
+  // download that could still land in the folder.
   click(*app, "pdf");
   EXPECT_EQ(server().wait_report("left", 15s), token);
   EXPECT_TRUE(server().was_requested("/bijlagen/folder.pdf"));
-  std::this_thread::sleep_for(1s);
   EXPECT_EQ(names(folder()), (std::set<std::string>{"eerste.txt", "x.pdf", "é.txt", "onbekend.bin"}));
   EXPECT_EQ(app->windows().size(), 1u);
   EXPECT_TRUE(app->launches().empty());
@@ -331,7 +338,11 @@ TEST_F(Downloads, NothingIsShownWhenADownloadFails) {
     click(*app, id);
     EXPECT_TRUE(eventually([&] { return std::ranges::count(server().requested_paths(), path) > requests; })) << id;
   }
-  std::this_thread::sleep_for(1s);
+  // Both downloads of the file that cannot be placed have been given up: a
+  // file could only come of them before that. The one the network fails
+  // gets no answer at all, so nothing of it can be written.
+  EXPECT_TRUE(eventually([&] { return occurrences(app->output(), "not saved: cannot create the file") == 2; }))
+      << app->output();
   EXPECT_EQ(read(home() / "Binnengehaald"), "een bestand, geen map");
   EXPECT_FALSE(fs::exists(home() / "bijlage.txt"));
   EXPECT_FALSE(fs::exists(home() / "kapot.txt"));

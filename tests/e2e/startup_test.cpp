@@ -98,5 +98,16 @@ TEST_F(Startup, AHomeAddressThatDoesNotParseFailsTheSetUpStep) {
   EXPECT_TRUE(app->windows().empty());
 }
 
+// The test build's one run-time seam: a port that is none fails start-up
+// instead of opening the window on some other server.
+TEST_F(Startup, ATestServerPortThatIsNoPortFailsTheSetUpStep) {
+  for (const std::string port : {"poort", "0", "65536", "-1", " 443", "443x"}) {
+    auto app = start_app({.env = {{"BRISVELDE_TEST_HOME_PORT", port}}});
+    EXPECT_EQ(app->wait_exit(), 101) << "'" << port << "'";
+    EXPECT_NE(app->output().find("BRISVELDE_TEST_HOME_PORT='" + port + "' is no port"), std::string::npos)
+        << app->output();
+  }
+}
+
 }  // namespace
 }  // namespace e2e

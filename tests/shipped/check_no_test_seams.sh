@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The shipped program must carry none of the test build's seams: not its home
-# address, not the test certificate, and not the code that trusts a
-# certificate for a host. (Hand-offs need no seam: the tests register a
-# recording default handler in their own home folder.)
+# address, not the variable that moves that address to the test server's
+# port, not the test certificate, and not the code that trusts a certificate
+# for a host. (Hand-offs need no seam: the tests register a recording default
+# handler in their own home folder.)
 set -euo pipefail
-shipped=$1 test_build=$2 port=$3 tls_dir=$4
+shipped=$1 test_build=$2 tls_dir=$3
 
-seams=("localhost:$port" "$tls_dir" "webkit_network_session_allow_tls_certificate_for_host")
+seams=("https://localhost/" "BRISVELDE_TEST_HOME_PORT" "$tls_dir" "webkit_network_session_allow_tls_certificate_for_host")
 
 # The same strings must be in the test build, or this check proves nothing.
 for s in "${seams[@]}"; do

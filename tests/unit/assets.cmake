@@ -1,16 +1,14 @@
 # The embedded-asset tests build their own tables with the same functions the
-# app uses, for a home address that HTML must escape, so they check what the
-# build step makes of the web assets folder and the icon.
+# app uses, for a home host of their own, so they check what the build step
+# makes of the web assets folder and the icon.
 include(${PROJECT_SOURCE_DIR}/cmake/EmbedAssets.cmake)
 
 set(asset_test_dir ${CMAKE_CURRENT_BINARY_DIR}/asset-test)
-set(asset_test_home_url [[https://brisvelde.nl/start?a=1&b="<x>"#'y']])
-set(asset_test_home_host brisvelde.nl)
+set(asset_test_home_host elders-thuis.nl)
 
 brisvelde_web_assets(asset_test_pairs
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/www
   BINARY_DIR ${asset_test_dir}/www
-  HOME_URL "${asset_test_home_url}"
   HOME_HOST ${asset_test_home_host})
 brisvelde_embed_assets(OUTPUT ${asset_test_dir}/test_web_assets.cpp SYMBOL test_web_assets
   ASSETS ${asset_test_pairs})
@@ -28,7 +26,6 @@ file(CONFIGURE OUTPUT ${asset_test_dir}/asset_test_config.hpp @ONLY CONTENT [[
 #pragma once
 #include <string_view>
 namespace asset_test {
-inline constexpr std::string_view HOME_URL = R"asset(@asset_test_home_url@)asset";
 inline constexpr std::string_view HOME_HOST = R"asset(@asset_test_home_host@)asset";
 inline constexpr std::string_view ICONS_DIR = R"asset(@PROJECT_SOURCE_DIR@/app/icons)asset";
 struct Source {

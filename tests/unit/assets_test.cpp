@@ -107,21 +107,6 @@ TEST(WebAssets, ManifestIsExactlyTheDescribedDocument) {
   EXPECT_EQ(manifest->size(), 1003u);
 }
 
-std::string html_escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 TEST(WebAssets, OfflinePageCarriesTheHomeSiteAndItsLook) {
   const auto page_bytes = web_assets.get("/index.html");
   ASSERT_TRUE(page_bytes.has_value());
@@ -137,7 +122,7 @@ TEST(WebAssets, OfflinePageCarriesTheHomeSiteAndItsLook) {
       "<h1>Geen verbinding</h1>",
       "<p>De app kan " + std::string(asset_test::HOME_HOST) +
           " nu niet bereiken. Controleer je internetverbinding en probeer het opnieuw.</p>",
-      "<a href=\"" + html_escaped(asset_test::HOME_URL) + "\">Opnieuw proberen</a>",
+      "<a href=\"{{HOME}}\">Opnieuw proberen</a>",
       "font-family: 'Open Sans', 'Segoe UI', system-ui, sans-serif;",
       "background: #FBF8FA; color: #2C2A2E;",
       "max-width: 420px; background: #fff; border: 1px solid #E6DEE3; border-radius: 16px; padding: 28px 24px;",
@@ -148,10 +133,23 @@ TEST(WebAssets, OfflinePageCarriesTheHomeSiteAndItsLook) {
   };
   for (const auto& text : required) EXPECT_NE(page.find(text), std::string::npos) << text;
 
-  // The home address is the build's choice: it must stay inside its attribute.
-  EXPECT_EQ(page.find("\"<x>\""), std::string::npos);
   for (const std::string_view absent : {"<script", "<img", "<link", "manifest", "@HOME_"}) {
     EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+  }
+}
+
+// The way back to the start is the window's home address, which the shell
+// fills in when it shows a page: the pages hold no address of their own, so
+// one build serves whatever address its window starts on.
+TEST(WebAssets, PagesLinkBackToTheHomeTheShellFillsIn) {
+  for (const std::string_view key : {"/index.html", "/elsewhere.html"}) {
+    const auto bytes = web_assets.get(key);
+    ASSERT_TRUE(bytes.has_value()) << key;
+    const std::string page = as_text(*bytes);
+    EXPECT_NE(page.find("href=\"{{HOME}}\">Opnieuw proberen</a>"), std::string::npos) << key;
+    for (const std::string_view absent : {"https:", "http:", "@HOME_URL@"}) {
+      EXPECT_EQ(page.find(absent), std::string::npos) << key << ": " << absent;
+    }
   }
 }
 

@@ -6,12 +6,15 @@
 #include "new_window.hpp"
 #include "page_scripts.hpp"
 #include "shell/window.hpp"
+#include "test_seams.hpp"
 
 namespace brisvelde {
 
 shell::Result<void> open_main_window(const shell::AppHandle& app) {
-  auto start = url::parse(HOME_URL);
-  if (!start) return std::unexpected(shell::Error("'" + std::string(HOME_URL) + "' is not an absolute URL"));
+  auto home = url::parse(HOME_URL);
+  if (!home) return std::unexpected(shell::Error("'" + std::string(HOME_URL) + "' is not an absolute URL"));
+  auto start = start_address(std::move(*home));
+  if (!start) return std::unexpected(start.error());
 
   auto window = shell::build_window(app, shell::WindowSpec{
                                              .label = MAIN_WINDOW_LABEL,

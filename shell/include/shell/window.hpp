@@ -37,7 +37,9 @@ struct WindowSpec {
   DownloadHook on_download;
   // The embedded asset shown, under the failed address, in place of the web
   // view's error page when the top-level document cannot be fetched because
-  // the site is out of reach. Empty keeps the web view's own error page.
+  // the site is out of reach; its "{{ADDRESS}}" is the failed address. Empty
+  // keeps the web view's own error page. In every page of the shell,
+  // "{{HOME}}" is start_url.
   std::string offline_asset;
   // The shell's other pages, shown the same way (empty: none). The error
   // page replaces a page whose web process ended twice within a minute or

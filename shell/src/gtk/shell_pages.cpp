@@ -1,5 +1,7 @@
 #include "shell_pages.hpp"
 
+#include <vector>
+
 #include "core/load_failure.hpp"
 #include "toolkit/guard.hpp"
 #include "toolkit/load_error.hpp"
@@ -47,8 +49,12 @@ bool show_shell_page(WindowState& state, const std::string& key, const std::stri
   if (key.empty() || !state.pages.assets || !state.web_view) return false;
   auto bytes = state.pages.assets->get(key);
   if (!bytes) return false;
+  // Every page may offer the way back to the start: the window's home
+  // address, as the app gave it, so the page holds no address of its own.
+  std::vector<Placeholder> all(values.begin(), values.end());
+  all.push_back({"HOME", state.pages.home});
   const std::string html =
-      fill_placeholders(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), values);
+      fill_placeholders(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), all);
   state.shell_page_pending = true;
   state.showing_site_page = false;
   webkit_web_view_load_alternate_html(state.web_view.get(), html.c_str(), address.c_str(), nullptr);

@@ -22,7 +22,8 @@ struct WindowState;
 Result<void> check_shell_page(const EmbeddedAssets* assets, std::string_view key);
 
 // Shows the page `key` (nothing for an empty key) under `address` with
-// `values` filled in. False when nothing was shown.
+// `values` filled in, and "{{HOME}}" as the window's home address. False
+// when nothing was shown.
 bool show_shell_page(WindowState& state, const std::string& key, const std::string& address,
                      std::span<const Placeholder> values);
 

@@ -39,7 +39,7 @@ struct ShellPages {
   std::string offline_key;
   std::string error_key;
   std::string elsewhere_key;
-  std::string home;  // the start address: the elsewhere page's fallback address
+  std::string home;  // the start address: the elsewhere page's fallback address, every page's {{HOME}}
 };
 
 struct WindowState {

@@ -68,7 +68,7 @@ Suite& suite() {
     created->display = start_xvfb(&created->xvfb);
     created->x11 = std::make_unique<X11>(created->display);
     make_certificate(BRISVELDE_TEST_TLS_DIR);
-    created->server = std::make_unique<HttpsServer>(BRISVELDE_TEST_PORT, fs::path(BRISVELDE_TEST_TLS_DIR) / "cert.pem",
+    created->server = std::make_unique<HttpsServer>(fs::path(BRISVELDE_TEST_TLS_DIR) / "cert.pem",
                                                      fs::path(BRISVELDE_TEST_TLS_DIR) / "key.pem");
     created->server->start();
     std::atexit([] {
@@ -215,6 +215,8 @@ std::unique_ptr<AppInstance> AppTest::start_app(AppOptions options) {
       {"NO_AT_BRIDGE", "1"},
       {"GSETTINGS_BACKEND", "memory"},
       {"BRISVELDE_TEST_LAUNCHES", launches.string()},
+      // The test build's home address is on the port the server took.
+      {"BRISVELDE_TEST_HOME_PORT", std::to_string(server().port())},
   };
   for (const auto& [k, v] : options.env) env[k] = v;
   // The user's browser is the recorder, wherever this app looks for it.

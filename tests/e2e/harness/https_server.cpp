@@ -120,10 +120,19 @@ void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpoin
                                    response.body.size());
 }
 
+// The port the server's one listener took.
+std::optional<std::uint16_t> listening_port(SoupServer* server) {
+  const std::unique_ptr<GSList, decltype(&g_slist_free)> listeners(soup_server_get_listeners(server), g_slist_free);
+  if (!listeners) return std::nullopt;
+  GUniqueOut<GError> error;
+  auto address = GRef<GSocketAddress>::adopt(g_socket_get_local_address(G_SOCKET(listeners->data), error.out()));
+  if (!address || !G_IS_INET_SOCKET_ADDRESS(address.get())) return std::nullopt;
+  return g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(address.get()));
+}
+
 }  // namespace
 
-HttpsServer::HttpsServer(std::uint16_t port, std::filesystem::path cert, std::filesystem::path key)
-    : m_port(port), m_impl(std::make_unique<Impl>()) {
+HttpsServer::HttpsServer(std::filesystem::path cert, std::filesystem::path key) : m_impl(std::make_unique<Impl>()) {
   m_impl->cert = std::move(cert);
   m_impl->key = std::move(key);
 }
@@ -137,7 +146,7 @@ void HttpsServer::start() {
     m_impl->ready = false;
     m_impl->start_error.clear();
   }
-  m_impl->thread = std::thread([impl = m_impl.get(), port = m_port] {
+  m_impl->thread = std::thread([impl = m_impl.get(), port = m_port, bound = &m_port] {
     impl->context.reset(g_main_context_new());
     g_main_context_push_thread_default(impl->context.get());
     impl->loop.reset(g_main_loop_new(impl->context.get(), FALSE));
@@ -152,13 +161,15 @@ void HttpsServer::start() {
                                static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_HTTPS | SOUP_SERVER_LISTEN_IPV4_ONLY),
                                error.out());
     }
+    const auto listening = error ? std::nullopt : listening_port(server.get());
     {
       std::lock_guard lock(impl->mutex);
-      if (error) impl->start_error = error->message;
+      if (listening) *bound = *listening;
+      else impl->start_error = error ? error->message : "it listens on no port";
       impl->ready = true;
     }
     impl->changed.notify_all();
-    if (!error) g_main_loop_run(impl->loop.get());
+    if (listening) g_main_loop_run(impl->loop.get());
     if (server) soup_server_disconnect(server.get());
     server = nullptr;
     while (g_main_context_iteration(impl->context.get(), FALSE)) {

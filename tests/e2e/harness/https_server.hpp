@@ -46,11 +46,14 @@ using Handler = std::function<Response(const Request&)>;
 
 class HttpsServer {
  public:
-  HttpsServer(std::uint16_t port, std::filesystem::path cert, std::filesystem::path key);
+  HttpsServer(std::filesystem::path cert, std::filesystem::path key);
   ~HttpsServer();
   HttpsServer(const HttpsServer&) = delete;
   HttpsServer& operator=(const HttpsServer&) = delete;
 
+  // The first start takes a free port, so that the suites of several builds
+  // can run at once; a restart listens on the same port again, the one the
+  // apps under test were given.
   void start();
   void stop();
   // Serves with another certificate from now on; a running server restarts
@@ -71,12 +74,13 @@ class HttpsServer {
   bool was_requested(const std::string& path);
 
   [[nodiscard]] std::string origin() const;
+  // The port the server listens on, once started.
   [[nodiscard]] std::uint16_t port() const { return m_port; }
 
   struct Impl;
 
  private:
-  std::uint16_t m_port;
+  std::uint16_t m_port = 0;
   std::unique_ptr<Impl> m_impl;
 };
 

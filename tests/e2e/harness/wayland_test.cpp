@@ -17,8 +17,8 @@ namespace {
 HttpsServer& suite_server() {
   static HttpsServer* server = [] {
     make_certificate(BRISVELDE_TEST_TLS_DIR);
-    auto* created = new HttpsServer(BRISVELDE_TEST_PORT, fs::path(BRISVELDE_TEST_TLS_DIR) / "cert.pem",
-                                    fs::path(BRISVELDE_TEST_TLS_DIR) / "key.pem");
+    auto* created =
+        new HttpsServer(fs::path(BRISVELDE_TEST_TLS_DIR) / "cert.pem", fs::path(BRISVELDE_TEST_TLS_DIR) / "key.pem");
     created->start();
     return created;
   }();
@@ -117,7 +117,9 @@ std::unique_ptr<WaylandApp> WaylandTest::start_app(const std::map<std::string, s
               {"GTK_A11Y", "none"},
               {"NO_AT_BRIDGE", "1"},
               {"GSETTINGS_BACKEND", "memory"},
-              {"BRISVELDE_TEST_LAUNCHES", launches.string()}});
+              {"BRISVELDE_TEST_LAUNCHES", launches.string()},
+              // The test build's home address is on the port the server took.
+              {"BRISVELDE_TEST_HOME_PORT", std::to_string(server().port())}});
   for (const auto& [k, v] : extra) env[k] = v;
   auto process = Process::spawn({BRISVELDE_TEST_APP}, env, log);
   return std::make_unique<WaylandApp>(std::move(process), log, launches, sway());
