@@ -15,15 +15,6 @@
 
 extern char** environ;
 
-#if defined(__SANITIZE_ADDRESS__)
-// This compiler's leak checker cannot read the thread-local storage of
-// modules loaded at run time (GIO's TLS backend, used by the test server's
-// thread) and crashes at exit. The test process is left unchecked; the
-// programs it starts, the app first of all, are checked as usual, and
-// TearDown reads what they found.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-#endif
-
 namespace e2e {
 namespace fs = std::filesystem;
 
