@@ -28,10 +28,24 @@ std::vector<unsigned long> cardinal_property(Display* d, Window w, const char* n
   return out;
 }
 
+XErrorHandler g_default_error_handler = nullptr;
+
+// The app's windows come and go while the harness looks at them (menus,
+// pop-ups, a window closing at the end of a test): a window listed by one
+// request may be gone by the next. That is no error of the harness; Xlib's
+// own handler would end the test program for it. The request then answers
+// failure, which the callers handle. Every other error goes to Xlib's own.
+int ignore_vanished_windows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return g_default_error_handler ? g_default_error_handler(display, error) : 0;
+}
+
 }  // namespace
 
 X11::X11(const std::string& display_name) : m_display(XOpenDisplay(display_name.c_str())) {
   if (!m_display) throw std::runtime_error("cannot open display " + display_name);
+  XErrorHandler previous = XSetErrorHandler(ignore_vanished_windows);
+  if (previous != ignore_vanished_windows) g_default_error_handler = previous;
 }
 
 X11::~X11() { XCloseDisplay(m_display); }
@@ -69,7 +83,7 @@ std::string X11::title(unsigned long window) {
 }
 
 Geometry X11::geometry(unsigned long window) {
-  XWindowAttributes attrs;
+  XWindowAttributes attrs{};
   XGetWindowAttributes(m_display, window, &attrs);
   return Geometry{attrs.x, attrs.y, attrs.width, attrs.height};
 }
