@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "external_handoff.hpp"
@@ -21,13 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 class DefaultHandler : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
   void use_test_desktop() const { m_desktop.use(); }
+  std::vector<std::string> wait_for_calls(std::size_t n) const { return m_desktop.wait_for_calls(n); }
   std::vector<std::string> calls(std::size_t n) const { return m_desktop.calls(n); }
   static std::vector<std::string> lines_of(const fs::path& file) { return unit::TestDesktop::lines_of(file); }
   fs::path dir() const { return m_desktop.dir(); }
@@ -37,21 +36,33 @@ class DefaultHandler : public ::testing::Test {
 };
 
 TEST_F(DefaultHandler, WebMailAndPhoneAddressesReachTheDefaultHandlerUnchangedAndNothingElseDoes) {
+  struct Case {
+    const char* address;
+    bool reaches_the_handler;
+  };
+  static constexpr Case cases[] = {
+      {"https://elders.example/pad?q=1&r='x y'#deel", true},
+      {"file:///etc/passwd", false},
+      {"steam://run/1", false},
+      {"http://localhost/", true},
+      {"mailto:info@brisvelde.nl", true},
+      {"tel:+31201234567", true},
+      {"brisvelde-asset://app/index.html", false},
+  };
   EXPECT_EXIT(
       {
         use_test_desktop();
-        for (const char* address : {"https://elders.example/pad?q=1&r='x y'#deel", "file:///etc/passwd",
-                                    "steam://run/1", "http://localhost/", "mailto:info@brisvelde.nl",
-                                    "tel:+31201234567", "brisvelde-asset://app/index.html"}) {
-          brisvelde::hand_off(*url::parse(address));
-          // Handlers run side by side; the pause keeps their lines in order.
-          std::this_thread::sleep_for(150ms);
+        std::size_t arrived = 0;
+        for (const Case& c : cases) {
+          brisvelde::hand_off(*url::parse(c.address));
+          // Handlers run side by side; waiting for each keeps their lines in order.
+          if (c.reaches_the_handler) wait_for_calls(++arrived);
         }
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
   // The address as the app serializes it, one argument.
-  const std::string web = url::href(*url::parse("https://elders.example/pad?q=1&r='x y'#deel"));
+  const std::string web = url::href(*url::parse(cases[0].address));
   EXPECT_EQ(calls(4), (std::vector<std::string>{"1|" + web, "1|http://localhost/", "1|mailto:info@brisvelde.nl",
                                                 "1|tel:+31201234567"}));
 }
@@ -64,7 +75,7 @@ TEST_F(DefaultHandler, TextThatCouldBeTakenForAnOptionOrAFileIsNeverHandedOver) 
           brisvelde::open_externally(text);
         }
         brisvelde::open_externally("https://elders.example/daarna");
-        std::this_thread::sleep_for(500ms);  // the start runs on, unwaited
+        wait_for_calls(1);  // the start runs on in the background
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -80,7 +91,7 @@ TEST_F(DefaultHandler, TheHandlerStartsWithNoSignalBlockedWhateverTheAppBlocks) 
         sigaddset(&usr2, SIGUSR2);
         sigprocmask(SIG_BLOCK, &usr2, nullptr);
         brisvelde::open_externally("https://elders.example/");
-        std::this_thread::sleep_for(500ms);  // the start runs on, unwaited
+        wait_for_calls(1);  // the start runs on in the background
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

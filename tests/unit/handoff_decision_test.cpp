@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "navigation_guard.hpp"
 #include "new_window.hpp"
 #include "test_desktop.hpp"
 #include "toolkit/native.hpp"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -54,7 +51,8 @@ TEST_F(HandOffDecision, NavigationsAreHandedOffOnlyWithTheAllowanceAndAPageToSta
                                            *url::parse(address(i)), c.user_initiated, c.is_redirect,
                                            c.leaves_window_empty});
         }
-        std::this_thread::sleep_for(500ms);  // the starts run on, unwaited
+        desktop.wait_for_calls(static_cast<std::size_t>(
+            std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.handed_off; })));
         std::exit(all_refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -79,7 +77,7 @@ TEST_F(HandOffDecision, AWindowRequestIsHandedOffOnlyWithTheAllowance) {
                 shell::NewWindowResponse::refuse &&
             handler(shell::NewWindowRequest{*url::parse("ftp://elders.example/"), {}, true}) ==
                 shell::NewWindowResponse::refuse;
-        std::this_thread::sleep_for(500ms);  // the starts run on, unwaited
+        desktop.wait_for_calls(1);  // the start runs on in the background
         std::exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -30,9 +30,10 @@ class TestDesktop {
     std::filesystem::create_directories(m_dir / "data/applications");
     std::filesystem::create_directories(m_dir / "config");
     const auto handler = m_dir / "handler";
-    std::ofstream(handler) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$*\" >> '" << calls_file().string()
-                           << "'\nsed -n 's/^SigBlk:\\t/blocked /p' /proc/$$/status >> '" << (m_dir / "state").string()
-                           << "'\n";
+    // The state line comes first: once a call is seen, its state is there too.
+    std::ofstream(handler) << "#!/bin/sh\nsed -n 's/^SigBlk:\\t/blocked /p' /proc/$$/status >> '"
+                           << (m_dir / "state").string() << "'\nprintf '%s|%s\\n' \"$#\" \"$*\" >> '"
+                           << calls_file().string() << "'\n";
     std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
     std::ofstream(m_dir / "data/applications/stand-in.desktop")
         << "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" << handler.string()
@@ -71,12 +72,25 @@ class TestDesktop {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  // Waits for the handlers started so far to have written `n` lines, each
-  // "<argument count>|<arguments>".
+  // Waits until the handlers have written `n` lines, each "<argument
+  // count>|<arguments>", and returns them. The wait is long because the
+  // handlers start in the background and a loaded machine running the
+  // sanitizer build is slow to start them; a passing case never waits it out.
+  // A case's own process waits here before it ends, or the start it asked
+  // for may die with it.
+  std::vector<std::string> wait_for_calls(std::size_t n) const {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (lines_of(calls_file()).size() < n && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(25ms);
+    }
+    return lines_of(calls_file());
+  }
+  // As wait_for_calls, and then a moment more for any line that should not come.
   std::vector<std::string> calls(std::size_t n) const {
     using namespace std::chrono_literals;
-    for (int i = 0; i < 200 && lines_of(calls_file()).size() < n; ++i) std::this_thread::sleep_for(25ms);
-    std::this_thread::sleep_for(100ms);  // and for any line that should not come
+    wait_for_calls(n);
+    std::this_thread::sleep_for(100ms);
     return lines_of(calls_file());
   }
 
