@@ -30,10 +30,16 @@ class TestDesktop {
     std::filesystem::create_directories(m_dir / "data/applications");
     std::filesystem::create_directories(m_dir / "config");
     const auto handler = m_dir / "handler";
-    // The state line comes first: once a call is seen, its state is there too.
-    std::ofstream(handler) << "#!/bin/sh\nsed -n 's/^SigBlk:\\t/blocked /p' /proc/$$/status >> '"
-                           << (m_dir / "state").string() << "'\nprintf '%s|%s\\n' \"$#\" \"$*\" >> '"
-                           << calls_file().string() << "'\n";
+    // The handler notes the signals it started with, then its call: once a
+    // call is seen, its state is there too. It reads them with the shell's
+    // own built-ins, because the shell blocks every signal while it starts a
+    // command, and a command started to read them could see that instead.
+    std::ofstream(handler) << "#!/bin/sh\n"
+                           << "while read -r key value; do\n"
+                           << "  [ \"$key\" = SigBlk: ] && echo \"blocked $value\" >> '" << (m_dir / "state").string()
+                           << "'\n"
+                           << "done < /proc/$$/status\n"
+                           << "printf '%s|%s\\n' \"$#\" \"$*\" >> '" << calls_file().string() << "'\n";
     std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
     std::ofstream(m_dir / "data/applications/stand-in.desktop")
         << "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" << handler.string()
