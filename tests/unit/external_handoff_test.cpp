@@ -26,7 +26,7 @@ class DefaultHandler : public ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
   void use_test_desktop() const { m_desktop.use(); }
-  std::vector<std::string> wait_for_calls(std::size_t n) const { return m_desktop.wait_for_calls(n); }
+  void wait_for_calls(std::size_t n) const { m_desktop.wait_for_calls(n); }
   std::vector<std::string> calls(std::size_t n) const { return m_desktop.calls(n); }
   static std::vector<std::string> lines_of(const fs::path& file) { return unit::TestDesktop::lines_of(file); }
   fs::path dir() const { return m_desktop.dir(); }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,10 @@ TEST_F(HandOffDecision, NavigationsAreHandedOffOnlyWithTheAllowanceAndAPageToSta
   // Each case refuses an address of its own, so the handler's calls tell
   // which cases were handed off.
   const auto address = [](std::size_t i) { return "https://elders.example/pad?geval=" + std::to_string(i); };
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].handed_off) expected.push_back("1|" + address(i));
+  }
   EXPECT_EXIT(
       {
         desktop.use();
@@ -51,15 +54,10 @@ TEST_F(HandOffDecision, NavigationsAreHandedOffOnlyWithTheAllowanceAndAPageToSta
                                            *url::parse(address(i)), c.user_initiated, c.is_redirect,
                                            c.leaves_window_empty});
         }
-        desktop.wait_for_calls(static_cast<std::size_t>(
-            std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.handed_off; })));
+        desktop.wait_for_calls(expected.size());
         std::exit(all_refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-  std::vector<std::string> expected;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    if (cases[i].handed_off) expected.push_back("1|" + address(i));
-  }
   auto calls = desktop.calls(expected.size());
   std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls, expected);

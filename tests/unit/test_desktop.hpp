@@ -79,20 +79,20 @@ class TestDesktop {
     return lines;
   }
   // Waits until the handlers have written `n` lines, each "<argument
-  // count>|<arguments>", and returns them. The wait is long because the
+  // count>|<arguments>". The wait is long because the
   // handlers start in the background and a loaded machine running the
   // sanitizer build is slow to start them; a passing case never waits it out.
   // A case's own process waits here before it ends, or the start it asked
   // for may die with it.
-  std::vector<std::string> wait_for_calls(std::size_t n) const {
+  void wait_for_calls(std::size_t n) const {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (lines_of(calls_file()).size() < n && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(25ms);
     }
-    return lines_of(calls_file());
   }
-  // As wait_for_calls, and then a moment more for any line that should not come.
+  // Waits as wait_for_calls, then a moment more for any line that should not
+  // come, and returns the lines.
   std::vector<std::string> calls(std::size_t n) const {
     using namespace std::chrono_literals;
     wait_for_calls(n);
