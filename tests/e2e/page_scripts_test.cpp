@@ -416,7 +416,9 @@ TEST_F(PageScripts, ABlankTargetedDataLinkBecomesANewWindowRequest) {
   EXPECT_EQ(report("click"), saw("data", "click", false));
   // The new-window request loads the address in the main window itself.
   EXPECT_EQ(report("data-geladen"), "ja");
-  EXPECT_FALSE(reports("left").empty());
+  // The home page's leaving report is sent as it goes and may reach the
+  // server after the new page's own, so it is waited for.
+  EXPECT_EQ(report("left"), server().origin() + "/");
   EXPECT_TRUE(reports("answer").empty());
   EXPECT_EQ(app->windows().size(), 1u);
 }
