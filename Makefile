@@ -1,6 +1,6 @@
 # The two commands of README.md, and a few more. Each installs what is
 # missing (Debian packages) before it builds.
-.PHONY: setup build run test package sanitize fuzz bench clean
+.PHONY: setup build run test test-debian13 package sanitize fuzz bench clean
 
 setup:
 	bash scripts/setup.sh
@@ -14,6 +14,11 @@ run: build
 
 test: build
 	ctest --preset default
+
+# The same suite on Debian 13, in a Debian 13 root made with mmdebstrap in
+# build-debian13/ (see scripts/in-debian.sh), with build folders of its own.
+test-debian13: setup
+	bash scripts/in-debian.sh 13 make test
 
 package: build
 	cd build && cpack -G DEB

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Makes a Debian root (minbase plus the given packages) with mmdebstrap from
+# Debian's archive, or reuses the one already at <dir> while it was made for
+# the same release and packages. Needs root.
+#
+#   scripts/debian-root.sh <release> <dir> [package...]
+#
+# <release> is a codename (bookworm, trixie). Beside <dir> it keeps
+# <dir>.hash (what the root was made for; a root without it is half made and
+# made again) and <dir>.lock (one maker at a time). The packages apt
+# downloads are kept in /var/cache/brisvelde/apt/<release> when that can be
+# written, so a later root needs fewer downloads; nothing depends on that
+# cache being there or complete.
+set -euo pipefail
+
+if [[ $# -lt 2 ]]; then
+  echo "usage: $0 <release> <dir> [package...]" >&2
+  exit 2
+fi
+release="$1"
+dir="$2"
+shift 2
+mirror="${BRISVELDE_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "debian-root: making a root needs root" >&2
+  exit 1
+fi
+if ! command -v mmdebstrap >/dev/null; then
+  echo "debian-root: mmdebstrap is missing (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+
+mkdir -p "$(dirname "$dir")"
+dir="$(realpath -m "$dir")"
+# The packages sorted, so that their order in a list does not make a new root.
+mapfile -t packages < <(printf '%s\n' "$@" | sed '/^$/d' | LC_ALL=C sort -u)
+# Bump the first word when the way roots are made changes.
+hash="$(printf 'root-v1 %s %s %s\n' "$release" "$mirror" "${packages[*]}" | sha256sum | cut -d' ' -f1)"
+
+exec 9>"$dir.lock"
+flock 9
+if [[ -d "$dir" && "$(cat "$dir.hash" 2>/dev/null)" == "$hash" ]]; then
+  exit 0
+fi
+
+echo "debian-root: making a Debian $release root in $dir (${#packages[@]} packages besides minbase)" >&2
+rm -f "$dir.hash"
+new="$dir.new"
+# A root is never entered from here, so nothing is mounted in it; still, never
+# follow a mount out of it.
+rm -rf --one-file-system "$new"
+
+cache="/var/cache/brisvelde/apt/$release"
+hooks=()
+if mkdir -p "$cache" 2>/dev/null && [[ -w "$cache" ]]; then
+  # apt finds the cached packages where it keeps its downloads, and leaves the
+  # new ones there; they go to the cache, not into the root.
+  hooks=(--skip=download/empty
+    --setup-hook="mkdir -p \"\$1/var/cache/apt/archives/partial\""
+    --setup-hook="find '$cache' -maxdepth 1 -name '*.deb' -exec cp -t \"\$1/var/cache/apt/archives/\" {} +"
+    --customize-hook="find \"\$1/var/cache/apt/archives\" -maxdepth 1 -name '*.deb' -exec mv -f -t '$cache' {} +")
+fi
+
+include=()
+if ((${#packages[@]})); then
+  include=("--include=$(IFS=,; echo "${packages[*]}")")
+fi
+# In a mount namespace of its own, so that nothing mmdebstrap mounts outlives
+# it, even when it fails.
+unshare -m -- mmdebstrap --mode=root --variant=minbase --format=directory \
+  --aptopt='Acquire::Retries "3"' "${include[@]}" "${hooks[@]}" \
+  "$release" "$new" "$mirror"
+
+rm -rf --one-file-system "$dir"
+mv "$new" "$dir"
+echo "$hash" >"$dir.hash"
+echo "debian-root: made $dir" >&2
