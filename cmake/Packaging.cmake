@@ -18,6 +18,37 @@ endif()
 set(BRISVELDE_AUTHORS "Ostrandse Brisvelde Ouders")
 # The release the changelog, manual page and AppStream metadata describe.
 set(BRISVELDE_RELEASE_DATE 2026-12-16)
+# Each Debian release gets a .deb built in it, against its own libraries, so
+# the package's version names the release it was built for, as Debian names
+# its own updates to a stable release: 1.0.0+deb12u1 on Debian 12,
+# 1.0.0+deb13u1 on Debian 13. The two sort in release order (an upgrade from
+# Debian 12 to 13 replaces the one with the other) and after the plain
+# version, and the next upstream version sorts after both. On anything but
+# Debian 12 or 13 the version is the plain one and the changelog's
+# distribution "unstable".
+set(_brisvelde_debian_release "")
+if(EXISTS /etc/os-release)
+  file(STRINGS /etc/os-release _brisvelde_os_release REGEX "^(ID|VERSION_ID)=")
+  if("ID=debian" IN_LIST _brisvelde_os_release)
+    foreach(line IN LISTS _brisvelde_os_release)
+      if(line MATCHES "^VERSION_ID=\"?([0-9]+)\"?$")
+        set(_brisvelde_debian_release "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+  endif()
+endif()
+set(_brisvelde_debian_codenames 12 bookworm 13 trixie)
+list(FIND _brisvelde_debian_codenames "${_brisvelde_debian_release}" _brisvelde_release_index)
+if(_brisvelde_debian_release MATCHES "^[0-9]+$" AND _brisvelde_release_index GREATER_EQUAL 0)
+  math(EXPR _brisvelde_release_index "${_brisvelde_release_index} + 1")
+  list(GET _brisvelde_debian_codenames ${_brisvelde_release_index} BRISVELDE_DEB_DISTRIBUTION)
+  set(BRISVELDE_DEB_VERSION "${PROJECT_VERSION}+deb${_brisvelde_debian_release}u1")
+else()
+  set(BRISVELDE_DEB_DISTRIBUTION unstable)
+  set(BRISVELDE_DEB_VERSION "${PROJECT_VERSION}")
+endif()
+message(STATUS "Package: brisvelde ${BRISVELDE_DEB_VERSION} (${BRISVELDE_DEB_DISTRIBUTION})")
+
 set(_brisvelde_packaging_source "${PROJECT_SOURCE_DIR}/packaging/linux")
 set(_brisvelde_packaging_dir "${CMAKE_BINARY_DIR}/packaging/linux")
 
@@ -144,6 +175,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brisvelde)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_VERSION ${BRISVELDE_DEB_VERSION})
 set(CPACK_PACKAGE_VENDOR "${BRISVELDE_AUTHORS}")
 set(CPACK_PACKAGE_CONTACT "${BRISVELDE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${BRISVELDE_SUMMARY}")

@@ -55,7 +55,7 @@ hooks=()
 if mkdir -p "$cache" 2>/dev/null && [[ -w "$cache" ]]; then
   # apt finds the cached packages where it keeps its downloads, and leaves the
   # new ones there; they go to the cache, not into the root.
-  hooks=(--skip=download/empty
+  hooks=(--skip=download/empty --skip=essential/unlink
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives/partial\""
     --setup-hook="find '$cache' -maxdepth 1 -name '*.deb' -exec cp -t \"\$1/var/cache/apt/archives/\" {} +"
     --customize-hook="find \"\$1/var/cache/apt/archives\" -maxdepth 1 -name '*.deb' -exec mv -f -t '$cache' {} +")
@@ -64,6 +64,13 @@ fi
 include=()
 if ((${#packages[@]})); then
   include=("--include=$(IFS=,; echo "${packages[*]}")")
+fi
+# dpkg without a sync after every file (eatmydata, which the hook fetches
+# itself and takes out again) unpacks a root several times faster, and a root
+# is only kept once it is whole.
+eatmydata=/usr/share/mmdebstrap/hooks/eatmydata
+if [[ -d "$eatmydata" ]]; then
+  hooks+=(--hook-dir="$eatmydata")
 fi
 # In a mount namespace of its own, so that nothing mmdebstrap mounts outlives
 # it, even when it fails.

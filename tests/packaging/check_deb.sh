@@ -58,7 +58,15 @@ fi
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Package)" == brisvelde ]] || fail "Package is '$(field Package)'"
-[[ "$(field Version)" == 1.0.0 ]] || fail "Version is '$(field Version)'"
+# The version names the Debian release the package was built in, this one,
+# so that the .debs of Debian 12 and 13 differ and sort in release order.
+release="$(. /etc/os-release && [[ "${ID:-}" == debian ]] && echo "${VERSION_ID:-}" || true)"
+case "$release" in
+  12) version=1.0.0+deb12u1 distribution=bookworm ;;
+  13) version=1.0.0+deb13u1 distribution=trixie ;;
+  *) version=1.0.0 distribution=unstable ;;
+esac
+[[ "$(field Version)" == "$version" ]] || fail "Version is '$(field Version)', not $version"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] || fail "Maintainer has no contact address: '$(field Maintainer)'"
 [[ "$(field Homepage)" == "https://$host/"* ]] || fail "Homepage is '$(field Homepage)'"
 description="$(field Description)"
@@ -97,6 +105,12 @@ done
 # Nothing beyond the shipped program: no test build, no build tool.
 unexpected="$(cd "$root" && find . -type f | sort | grep -v -x -F -f <(printf '.%s\n' "${expected_files[@]#"$root"}") || true)"
 [[ -z "$unexpected" ]] || fail "unexpected files: $unexpected"
+
+changelog="$root/usr/share/doc/brisvelde/changelog.gz"
+if [[ -f "$changelog" ]]; then
+  top="$(zcat "$changelog" | head -n 1)"
+  [[ "$top" == "brisvelde ($version) $distribution; urgency=medium" ]] || fail "the changelog begins '$top'"
+fi
 
 for size in 32 128 256; do
   png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$bundle_id.png"

@@ -7,13 +7,20 @@
 # folder, named after the application id.
 #
 #   tests/packaging/start_and_close.sh <program> <application id> <close_window tool>
+#
+# With BRISVELDE_START_IN_ROOT=<root>, <program> is a path in that Debian
+# root and starts there (scripts/enter-root.sh), while the X server, the
+# session bus and the checks stay outside; the root sees this side's /tmp,
+# where the display's socket, the bus and the home folder are.
 set -euo pipefail
 
 if [[ $# -ne 3 ]]; then
   echo "usage: $0 <program> <application id> <close_window tool>" >&2
   exit 2
 fi
-program="$(realpath "$1")"
+in_root="${BRISVELDE_START_IN_ROOT:-}"
+program="$1"
+[[ -n "$in_root" ]] || program="$(realpath "$program")"
 application_id="$2"
 close_window="$(realpath "$3")"
 
@@ -38,7 +45,16 @@ read -r -t 20 display_number <&3 || { echo "start_and_close: Xvfb did not start"
 export DISPLAY=":$display_number" GTK_A11Y=none NO_AT_BRIDGE=1 HOME="$work/home"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache" XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$HOME"
-"$program" >"$work/output" 2>&1 &
+launch=("$program")
+if [[ -n "$in_root" ]]; then
+  binds=(--bind /tmp)
+  [[ "$work" == /tmp/* ]] || binds+=(--bind "$work")
+  launch=(bash "$(dirname "$0")/../../scripts/enter-root.sh" "${binds[@]}" "$in_root"
+    env "DISPLAY=$DISPLAY" GTK_A11Y=none NO_AT_BRIDGE=1 "HOME=$HOME" "XDG_DATA_HOME=$XDG_DATA_HOME"
+    "XDG_CACHE_HOME=$XDG_CACHE_HOME" "XDG_CONFIG_HOME=$XDG_CONFIG_HOME"
+    "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" "$program")
+fi
+"${launch[@]}" >"$work/output" 2>&1 &
 app_pid=$!
 
 window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Brisvelde$' | head -n 1 || true)"
