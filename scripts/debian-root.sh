@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes a Debian root (minbase plus the given packages) with mmdebstrap from
-# Debian's archive, or reuses the one already at <dir> while it was made for
+# Debian's archive, with the release's updates and security updates as a
+# fresh machine has them, or reuses the one already at <dir> while it was made for
 # the same release and packages. Needs root.
 #
 #   scripts/debian-root.sh <release> <dir> [package...]
@@ -21,6 +22,7 @@ release="$1"
 dir="$2"
 shift 2
 mirror="${BRISVELDE_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
+security="${BRISVELDE_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}"
 if [[ $(id -u) -ne 0 ]]; then
   echo "debian-root: making a root needs root" >&2
   exit 1
@@ -35,7 +37,7 @@ dir="$(realpath -m "$dir")"
 # The packages sorted, so that their order in a list does not make a new root.
 mapfile -t packages < <(printf '%s\n' "$@" | sed '/^$/d' | LC_ALL=C sort -u)
 # Bump the first word when the way roots are made changes.
-hash="$(printf 'root-v1 %s %s %s\n' "$release" "$mirror" "${packages[*]}" | sha256sum | cut -d' ' -f1)"
+hash="$(printf 'root-v2 %s %s %s %s\n' "$release" "$mirror" "$security" "${packages[*]}" | sha256sum | cut -d' ' -f1)"
 
 exec 9>"$dir.lock"
 flock 9
@@ -76,7 +78,8 @@ fi
 # it, even when it fails.
 unshare -m -- mmdebstrap --mode=root --variant=minbase --format=directory \
   --aptopt='Acquire::Retries "3"' "${include[@]}" "${hooks[@]}" \
-  "$release" "$new" "$mirror"
+  "$release" "$new" "deb $mirror $release main" "deb $mirror $release-updates main" \
+  "deb $security $release-security main"
 
 rm -rf --one-file-system "$dir"
 mv "$new" "$dir"
