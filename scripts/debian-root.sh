@@ -7,8 +7,10 @@
 #   scripts/debian-root.sh <release> <dir> [package...]
 #
 # <release> is a codename (bookworm, trixie). Beside <dir> it keeps
-# <dir>.hash (what the root was made for; a root without it is half made and
-# made again) and <dir>.lock (one maker at a time). The packages apt
+# <dir>.hash (a hash of what the root was made from; a root without it is
+# half made and made again), <dir>.packages (the archive and the list) and
+# <dir>.lock (one maker at a time). When the list only grew, the new
+# packages are installed into the root instead. The packages apt
 # downloads are kept in /var/cache/brisvelde/apt/<release> when that can be
 # written, so a later root needs fewer downloads; nothing depends on that
 # cache being there or complete.
@@ -36,8 +38,10 @@ mkdir -p "$(dirname "$dir")"
 dir="$(realpath -m "$dir")"
 # The packages sorted, so that their order in a list does not make a new root.
 mapfile -t packages < <(printf '%s\n' "$@" | sed '/^$/d' | LC_ALL=C sort -u)
-# Bump the first word when the way roots are made changes.
-hash="$(printf 'root-v2 %s %s %s %s\n' "$release" "$mirror" "$security" "${packages[*]}" | sha256sum | cut -d' ' -f1)"
+# What a root is made from: bump the first word when the way roots are made
+# changes.
+base="root-v2 $release $mirror $security"
+hash="$(printf '%s %s\n' "$base" "${packages[*]}" | sha256sum | cut -d' ' -f1)"
 
 exec 9>"$dir.lock"
 flock 9
@@ -45,8 +49,26 @@ if [[ -d "$dir" && "$(cat "$dir.hash" 2>/dev/null)" == "$hash" ]]; then
   exit 0
 fi
 
+# A root made from the same archive with part of the packages only lacks the
+# others: apt adds them as it would on a machine, in a fraction of the time a
+# new root takes. A root with a package more than the list is made anew.
+if [[ -d "$dir" && -f "$dir.hash" && -f "$dir.packages" && "$(head -n 1 "$dir.packages")" == "$base" ]]; then
+  mapfile -t added < <(LC_ALL=C comm -13 <(tail -n +2 "$dir.packages") <(printf '%s\n' "${packages[@]}"))
+  removed="$(LC_ALL=C comm -23 <(tail -n +2 "$dir.packages") <(printf '%s\n' "${packages[@]}"))"
+  if [[ -z "$removed" && ${#added[@]} -gt 0 ]]; then
+    echo "debian-root: adding to the Debian $release root in $dir: ${added[*]}" >&2
+    rm -f "$dir.hash"
+    bash "$(dirname "$0")/enter-root.sh" "$dir" env DEBIAN_FRONTEND=noninteractive sh -c '
+      apt-get update -q -o Acquire::Retries=3 && apt-get install -q -y --no-install-recommends "$@" &&
+      apt-get clean' sh "${added[@]}"
+    printf '%s\n' "$base" "${packages[@]}" >"$dir.packages"
+    echo "$hash" >"$dir.hash"
+    exit 0
+  fi
+fi
+
 echo "debian-root: making a Debian $release root in $dir (${#packages[@]} packages besides minbase)" >&2
-rm -f "$dir.hash"
+rm -f "$dir.hash" "$dir.packages"
 new="$dir.new"
 # A root is never entered from here, so nothing is mounted in it; still, never
 # follow a mount out of it.
@@ -83,5 +105,6 @@ unshare -m -- mmdebstrap --mode=root --variant=minbase --format=directory \
 
 rm -rf --one-file-system "$dir"
 mv "$new" "$dir"
+printf '%s\n' "$base" "${packages[@]}" >"$dir.packages"
 echo "$hash" >"$dir.hash"
 echo "debian-root: made $dir" >&2
