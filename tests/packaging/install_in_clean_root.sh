@@ -67,7 +67,8 @@ fi
 echo "apt-get install ./$(basename "$deb") in a clean Debian $release root:"
 if ! bash "$scripts/enter-root.sh" "${binds[@]}" "$root" env DEBIAN_FRONTEND=noninteractive sh -c '
     apt-get update -q -o Acquire::Retries=3 >/tmp/update.log 2>&1 || { cat /tmp/update.log; exit 1; }
-    apt-get install -q -y --no-install-recommends -o Acquire::Retries=3 "/srv/package/$1" >/tmp/install.log 2>&1 || {
+    apt-get install -q -y --no-install-recommends -o Acquire::Retries=3 -o DPkg::Options::=--force-unsafe-io \
+      "/srv/package/$1" >/tmp/install.log 2>&1 || {
       tail -n 40 /tmp/install.log; exit 1; }
     grep -c "^Setting up " /tmp/install.log | sed "s/^/packages set up: /"
     dpkg-query -W -f "installed: \${Package} \${Version} \${Status}\n" brisvelde

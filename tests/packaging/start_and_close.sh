@@ -27,6 +27,30 @@ close_window="$(realpath "$3")"
 if [[ -z "${BRISVELDE_OWN_SESSION:-}" ]]; then
   # Again, inside a session bus of its own: one instance per user is held on
   # the bus, and an app of the same id elsewhere must not answer for this one.
+  if [[ -n "${BRISVELDE_START_IN_ROOT:-}" ]]; then
+    # A bus that starts no services: the ones it would start are this side's
+    # programs, whose sockets the root does not see (WebKit's sandbox refuses
+    # to start without the accessibility bus it was told of).
+    config="$(mktemp)"
+    trap 'rm -f "$config"' EXIT
+    cat >"$config" <<'BUS'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
+    status=0
+    env BRISVELDE_OWN_SESSION=1 dbus-run-session --config-file="$config" -- bash "$0" "$@" || status=$?
+    exit "$status"
+  fi
   exec env BRISVELDE_OWN_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
 
