@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on this source tree inside a Debian root of the given
 # release, made (or reused) with exactly the packages scripts/setup.sh
-# installs there. Needs root and mmdebstrap (scripts/setup.sh installs it).
+# installs there. Needs root (else it asks sudo) and mmdebstrap
+# (scripts/setup.sh installs it).
 #
 #   scripts/in-debian.sh <release> [command...]     (default command: make test)
 #
@@ -22,6 +23,7 @@ if [[ $# -lt 1 ]]; then
   echo "usage: $0 <release: 12|13|bookworm|trixie> [command...]" >&2
   exit 2
 fi
+release_arg="$1"
 case "$1" in
   12 | bookworm) number=12 codename=bookworm ;;
   13 | trixie) number=13 codename=trixie ;;
@@ -32,6 +34,10 @@ if [[ $# -eq 0 ]]; then
   set -- make test
 fi
 
+if [[ $(id -u) -ne 0 ]]; then
+  # Making a root, mounting and chroot need root; the command runs as root.
+  exec sudo -- bash "$0" "$release_arg" "$@"
+fi
 here="$(cd "$(dirname "$0")" && pwd)"
 src="$(cd "$here/.." && pwd)"
 folder="$src/build-debian$number"
