@@ -9,7 +9,7 @@
 #include "shell/failure_report.hpp"
 #include "shell/window.hpp"
 #include "toolkit/guard.hpp"
-#include "toolkit/native.hpp"
+#include "handles.hpp"
 
 namespace shell {
 namespace {
@@ -28,7 +28,7 @@ void run_setup_step(AppState& state) {
   Result<void> result = std::unexpected(Error("no set-up step installed"));
   if (step) {
     try {
-      result = step(NativeAccess::handle(state.application));
+      result = step(Handles::app(state.application));
     } catch (...) {
       // Not a silent failure: the report below names it and ends the app.
       result = std::unexpected(Error(caught_text()));
@@ -122,7 +122,7 @@ Result<App> AppBuilder::build_with(std::shared_ptr<const void> context, ShellCon
 }
 
 int run_event_loop(App app) {
-  AppState& state = app.state();
+  AppState& state = *app.m_state;
   // The program reads no command line of its own, so none is passed on.
   int status = g_application_run(G_APPLICATION(state.application.get()), 0, nullptr);
   if (state.exit_status != 0) status = state.exit_status;

@@ -16,7 +16,7 @@
 #include "process_recovery.hpp"
 #include "shell/window.hpp"
 #include "shell_pages.hpp"
-#include "toolkit/native.hpp"
+#include "handles.hpp"
 #include "user_input.hpp"
 #include "web_view.hpp"
 #include "window_icon.hpp"
@@ -37,7 +37,7 @@ const GrantTable& nothing_granted() {
 std::optional<WebViewRef> WindowRef::web_view() const {
   const WindowState* state = window_state(m_window);
   if (!state || !state->web_view) return std::nullopt;
-  return NativeAccess::web_view(state->web_view.get());
+  return Handles::web_view(state->web_view.get());
 }
 
 bool WindowRef::content_protection_active() const {
@@ -46,10 +46,10 @@ bool WindowRef::content_protection_active() const {
 }
 
 std::optional<WindowRef> find_window(const AppHandle& app, std::string_view label) {
-  for (GList* l = gtk_application_get_windows(NativeAccess::application(app)); l; l = l->next) {
+  for (GList* l = gtk_application_get_windows(Handles::application(app)); l; l = l->next) {
     auto* window = GTK_WINDOW(l->data);
     if (const WindowState* state = window_state(window); state && state->label == label) {
-      return NativeAccess::window(window);
+      return Handles::window(window);
     }
   }
   return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<WindowRef> find_window(const AppHandle& app, std::string_view labe
 
 Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   if (find_window(app, spec.label)) return std::unexpected(Error("a window labelled '" + spec.label + "' exists already"));
-  GtkApplication* application = NativeAccess::application(app);
+  GtkApplication* application = Handles::application(app);
   AppState& app_st = app_state(application);
   for (const std::string& key : {spec.offline_asset, spec.error_asset, spec.elsewhere_asset}) {
     if (auto checked = check_shell_page(app_st.view.assets, key); !checked) return std::unexpected(checked.error());
@@ -111,11 +111,11 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());
   gtk_window_present(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
-  return NativeAccess::window(window);
+  return Handles::window(window);
 }
 
 Result<void> navigate(const WebViewRef& view, const url::Url& target) {
-  WebKitWebView* native = NativeAccess::web_view(view);
+  WebKitWebView* native = Handles::web_view(view);
   if (!native) return std::unexpected(Error("no web view"));
   webkit_web_view_load_uri(native, url::href(target).c_str());
   return {};
