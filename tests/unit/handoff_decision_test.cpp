@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation_guard.hpp"
+#include "navigation_request.hpp"
 #include "new_window.hpp"
 #include "test_desktop.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "brisvelde/build_config.hpp"
 #include "download_placement.hpp"
-#include "navigation_guard.hpp"
+#include "navigation_request.hpp"
 #include "new_window.hpp"
 #include "page_scripts.hpp"
 #include "shell/window.hpp"

@@ -99,13 +99,13 @@ class AppBuilder {
   template <typename Context>
   [[nodiscard]] Result<App> build(Context context) && {
     auto owned = std::make_shared<const Context>(std::move(context));
-    const ShellContext view = shell_context(*owned);
-    return std::move(*this).build_with(std::move(owned), view);
+    const ShellContext described = shell_context(*owned);
+    return std::move(*this).build_with(std::move(owned), described);
   }
 
  private:
   AppBuilder() = default;
-  Result<App> build_with(std::shared_ptr<const void> context, ShellContext view) &&;
+  Result<App> build_with(std::shared_ptr<const void> context, ShellContext described) &&;
 
   std::vector<Facility> m_facilities;
   SetupStep m_setup;

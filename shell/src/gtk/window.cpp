@@ -60,7 +60,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   GtkApplication* application = Handles::application(app);
   AppState& app_st = app_state(application);
   for (const std::string& key : {spec.offline_asset, spec.error_asset, spec.elsewhere_asset}) {
-    if (auto checked = check_shell_page(app_st.view.assets, key); !checked) return std::unexpected(checked.error());
+    if (auto checked = check_shell_page(app_st.shell_context.assets, key); !checked) return std::unexpected(checked.error());
   }
 
   // The application window takes its own reference through the application;
@@ -73,12 +73,12 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   state.on_navigation = std::move(spec.on_navigation);
   state.on_new_window = std::move(spec.on_new_window);
   state.on_download = std::move(spec.on_download);
-  state.pages = ShellPages{.assets = app_st.view.assets,
+  state.pages = ShellPages{.assets = app_st.shell_context.assets,
                            .offline_key = std::move(spec.offline_asset),
                            .error_key = std::move(spec.error_asset),
                            .elsewhere_key = std::move(spec.elsewhere_asset),
                            .home = url::href(spec.start_url)};
-  state.grants = app_st.view.grants ? app_st.view.grants : &nothing_granted();
+  state.grants = app_st.shell_context.grants ? app_st.shell_context.grants : &nothing_granted();
   create_web_view(app_st, spec, state);
   WebKitWebView* view = state.web_view.get();
 
@@ -95,7 +95,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   install_window_actions(GTK_APPLICATION_WINDOW(window));
   install_menu_keys(window);
   guard_drops(window, GTK_WIDGET(view));
-  set_window_icon(window, app_st.view.window_icon);
+  set_window_icon(window, app_st.shell_context.window_icon);
   if (spec.content_protected) state.content_protection_active = apply_content_protection(window);
 
   watch_download_links(state);
