@@ -20,7 +20,7 @@
 
 #include "address_policy.hpp"
 #include "external_handoff.hpp"
-#include "navigation_guard.hpp"
+#include "navigation_request.hpp"
 
 namespace {
 

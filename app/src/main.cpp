@@ -1,3 +1,4 @@
+#include "main_window.hpp"
 #include "run.hpp"
 
-int main() { return brisvelde::run(); }
+int main() { return brisvelde::run(brisvelde::open_main_window_at_home); }

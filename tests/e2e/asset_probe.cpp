@@ -27,7 +27,7 @@
 #include "toolkit/gref.hpp"
 #include "toolkit/native.hpp"
 #include "shell/window.hpp"
-#include "test_seams.hpp"
+#include "test_build.hpp"
 #include "web_assets.hpp"
 
 namespace {
@@ -160,6 +160,8 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, 
 
 shell::Result<void> open_probe_window(const shell::AppHandle& app) {
   Probe& p = probe();
+  // Trusts the test server as the test build does, for comparisons with it.
+  if (auto trusted = brisvelde::test_build::trust_test_server(app); !trusted) return trusted;
   p.application = GRef<GtkApplication>::retain(shell::NativeAccess::application(app));
   auto start = url::parse("about:blank");
   if (!start) return std::unexpected(std::string("about:blank does not parse"));
@@ -205,7 +207,5 @@ int main() {
     std::fprintf(stderr, "probe: %s\n", app.error().message.c_str());
     return 1;
   }
-  // Trusts the test server as the test build does, for comparisons with it.
-  if (!brisvelde::prepare_test_build(*app)) return 1;
   return shell::run_event_loop(std::move(*app));
 }

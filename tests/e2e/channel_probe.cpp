@@ -19,7 +19,7 @@
 #include "toolkit/gref.hpp"
 #include "toolkit/native.hpp"
 #include "shell/window.hpp"
-#include "test_seams.hpp"
+#include "test_build.hpp"
 #include "web_assets.hpp"
 
 namespace {
@@ -88,6 +88,8 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 
 shell::Result<void> open_probe_window(const shell::AppHandle& app) {
   Probe& p = probe();
+  // Trusts the test server as the test build does, for comparisons with it.
+  if (auto trusted = brisvelde::test_build::trust_test_server(app); !trusted) return trusted;
   p.application = GRef<GtkApplication>::retain(shell::NativeAccess::application(app));
   if (p.urls.empty()) return std::unexpected(std::string("no addresses to load"));
   auto start = url::parse(p.urls[p.next++]);
@@ -125,6 +127,5 @@ int main() {
     std::fprintf(stderr, "probe: %s\n", app.error().message.c_str());
     return 1;
   }
-  if (!brisvelde::prepare_test_build(*app)) return 1;
   return shell::run_event_loop(std::move(*app));
 }

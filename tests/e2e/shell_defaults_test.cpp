@@ -178,13 +178,9 @@ TEST_F(ShellDefaults, DroppedAddressesTextAndFilesChangeNothing) {
 
 TEST_F(ShellDefaults, ASecondLaunchBringsTheRunningWindowToTheFront) {
   // A session bus of this test's own: the app is one per user on a bus.
-  const auto bus_log = scratch() / "bus.log";
-  Process bus = Process::spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, {}, bus_log);
-  std::string address;
-  ASSERT_TRUE(eventually([&] {
-    std::istringstream(read_file(bus_log)) >> address;
-    return address.starts_with("unix:");
-  })) << read_file(bus_log);
+  const SessionBus bus(scratch() / "bus");
+  const std::string& address = bus.address();
+  ASSERT_FALSE(address.empty()) << bus.log();
 
   server().page("/", html_page("", "<script>report('loaded', 'ja')</script>"));
   auto first = start_app({.env = {{"DBUS_SESSION_BUS_ADDRESS", address}}});

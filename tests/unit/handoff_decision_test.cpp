@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "navigation_guard.hpp"
+#include "navigation_request.hpp"
 #include "new_window.hpp"
 #include "test_desktop.hpp"
-#include "toolkit/native.hpp"
 
 namespace {
 
@@ -67,7 +66,7 @@ TEST_F(HandOffDecision, AWindowRequestIsHandedOffOnlyWithTheAllowance) {
   EXPECT_EXIT(
       {
         desktop.use();
-        const brisvelde::NewWindowHandler handler{shell::NativeAccess::handle(nullptr)};
+        const brisvelde::NewWindowHandler handler{shell::AppHandle{}};
         const bool refused =
             handler(shell::NewWindowRequest{*url::parse("mailto:zonder@elders.example"), {}, false}) ==
                 shell::NewWindowResponse::refuse &&

@@ -10,41 +10,41 @@
 
 namespace url::detail {
 
-Parser::Parser(std::string input, const Url* base) : input_(std::move(input)), base_(base) {}
+Parser::Parser(std::string input, const Url* base) : m_input(std::move(input)), m_base(base) {}
 
 std::string_view Parser::remaining() const {
-  auto next = static_cast<std::size_t>(pointer_ + 1);
-  return next >= input_.size() ? std::string_view{} : std::string_view(input_).substr(next);
+  auto next = static_cast<std::size_t>(m_pointer + 1);
+  return next >= m_input.size() ? std::string_view{} : std::string_view(m_input).substr(next);
 }
 
 std::string_view Parser::rest() const {
   return at_eof() ? std::string_view{}
-                  : std::string_view(input_).substr(static_cast<std::size_t>(pointer_));
+                  : std::string_view(m_input).substr(static_cast<std::size_t>(m_pointer));
 }
 
 void Parser::copy_base_authority() {
-  url_.username = base_->username;
-  url_.password = base_->password;
-  url_.host = base_->host;
-  url_.port = base_->port;
+  m_url.username = m_base->username;
+  m_url.password = m_base->password;
+  m_url.host = m_base->host;
+  m_url.port = m_base->port;
 }
 
 void Parser::set_scheme(std::string scheme) {
-  url_.scheme = std::move(scheme);
-  special_ = is_special_scheme(url_.scheme);
+  m_url.scheme = std::move(scheme);
+  m_special = is_special_scheme(m_url.scheme);
 }
 
 std::optional<Url> Parser::run() {
   while (true) {
     if (!step()) return std::nullopt;
     if (at_eof()) break;
-    ++pointer_;
+    ++m_pointer;
   }
-  return std::move(url_);
+  return std::move(m_url);
 }
 
 bool Parser::step() {
-  switch (state_) {
+  switch (m_state) {
     case State::scheme_start: return scheme_start();
     case State::scheme: return scheme();
     case State::no_scheme: return no_scheme();
@@ -71,11 +71,11 @@ bool Parser::step() {
 
 bool Parser::scheme_start() {
   if (!at_eof() && is_ascii_alpha(c())) {
-    buffer_ += to_ascii_lower(c());
-    state_ = State::scheme;
+    m_buffer += to_ascii_lower(c());
+    m_state = State::scheme;
   } else {
-    state_ = State::no_scheme;
-    --pointer_;
+    m_state = State::no_scheme;
+    --m_pointer;
   }
   return true;
 }
@@ -83,123 +83,123 @@ bool Parser::scheme_start() {
 bool Parser::scheme() {
   char ch = c();
   if (!at_eof() && (is_ascii_alphanumeric(ch) || ch == '+' || ch == '-' || ch == '.')) {
-    buffer_ += to_ascii_lower(ch);
+    m_buffer += to_ascii_lower(ch);
     return true;
   }
   if (!at_eof() && ch == ':') {
-    set_scheme(std::exchange(buffer_, {}));
-    if (url_.scheme == "file") {
-      state_ = State::file;
-    } else if (special_ && base_ != nullptr && base_->scheme == url_.scheme) {
-      state_ = State::special_relative_or_authority;
-    } else if (special_) {
-      state_ = State::special_authority_slashes;
+    set_scheme(std::exchange(m_buffer, {}));
+    if (m_url.scheme == "file") {
+      m_state = State::file;
+    } else if (m_special && m_base != nullptr && m_base->scheme == m_url.scheme) {
+      m_state = State::special_relative_or_authority;
+    } else if (m_special) {
+      m_state = State::special_authority_slashes;
     } else if (remaining().starts_with('/')) {
-      state_ = State::path_or_authority;
-      ++pointer_;
+      m_state = State::path_or_authority;
+      ++m_pointer;
     } else {
-      url_.opaque_path.emplace();
-      state_ = State::opaque_path;
+      m_url.opaque_path.emplace();
+      m_state = State::opaque_path;
     }
     return true;
   }
   // Not a scheme after all: read the whole input again as a relative URL.
-  buffer_.clear();
-  state_ = State::no_scheme;
-  pointer_ = -1;
+  m_buffer.clear();
+  m_state = State::no_scheme;
+  m_pointer = -1;
   return true;
 }
 
 bool Parser::no_scheme() {
   const bool fragment_only = !at_eof() && c() == '#';
-  if (base_ == nullptr || (base_->opaque_path && !fragment_only)) return false;
-  if (base_->opaque_path) {
-    set_scheme(base_->scheme);
-    url_.opaque_path = base_->opaque_path;
-    url_.query = base_->query;
-    url_.fragment.emplace();
-    state_ = State::fragment;
+  if (m_base == nullptr || (m_base->opaque_path && !fragment_only)) return false;
+  if (m_base->opaque_path) {
+    set_scheme(m_base->scheme);
+    m_url.opaque_path = m_base->opaque_path;
+    m_url.query = m_base->query;
+    m_url.fragment.emplace();
+    m_state = State::fragment;
   } else if (!base_is_file()) {
-    state_ = State::relative;
-    --pointer_;
+    m_state = State::relative;
+    --m_pointer;
   } else {
-    state_ = State::file;
-    --pointer_;
+    m_state = State::file;
+    --m_pointer;
   }
   return true;
 }
 
 bool Parser::special_relative_or_authority() {
   if (!at_eof() && c() == '/' && remaining().starts_with('/')) {
-    state_ = State::special_authority_ignore_slashes;
-    ++pointer_;
+    m_state = State::special_authority_ignore_slashes;
+    ++m_pointer;
   } else {
-    state_ = State::relative;
-    --pointer_;
+    m_state = State::relative;
+    --m_pointer;
   }
   return true;
 }
 
 bool Parser::path_or_authority() {
   if (!at_eof() && c() == '/') {
-    state_ = State::authority;
+    m_state = State::authority;
   } else {
-    state_ = State::path;
-    --pointer_;
+    m_state = State::path;
+    --m_pointer;
   }
   return true;
 }
 
 bool Parser::relative() {
-  set_scheme(base_->scheme);
+  set_scheme(m_base->scheme);
   if (!at_eof() && is_slash_or_special_backslash(c())) {
-    state_ = State::relative_slash;
+    m_state = State::relative_slash;
     return true;
   }
   copy_base_authority();
-  url_.path = base_->path;
-  url_.query = base_->query;
+  m_url.path = m_base->path;
+  m_url.query = m_base->query;
   if (at_eof()) return true;
   if (c() == '?') {
-    url_.query.emplace();
-    state_ = State::query;
+    m_url.query.emplace();
+    m_state = State::query;
   } else if (c() == '#') {
-    url_.fragment.emplace();
-    state_ = State::fragment;
+    m_url.fragment.emplace();
+    m_state = State::fragment;
   } else {
-    url_.query.reset();
-    shorten_path(url_);
-    state_ = State::path;
-    --pointer_;
+    m_url.query.reset();
+    shorten_path(m_url);
+    m_state = State::path;
+    --m_pointer;
   }
   return true;
 }
 
 bool Parser::relative_slash() {
   if (!at_eof() && is_slash_or_special_backslash(c())) {
-    state_ = special_ ? State::special_authority_ignore_slashes : State::authority;
+    m_state = m_special ? State::special_authority_ignore_slashes : State::authority;
   } else {
     copy_base_authority();
-    state_ = State::path;
-    --pointer_;
+    m_state = State::path;
+    --m_pointer;
   }
   return true;
 }
 
 bool Parser::special_authority_slashes() {
   if (!at_eof() && c() == '/' && remaining().starts_with('/')) {
-    ++pointer_;
+    ++m_pointer;
   } else {
-    --pointer_;
+    --m_pointer;
   }
-  state_ = State::special_authority_ignore_slashes;
+  m_state = State::special_authority_ignore_slashes;
   return true;
 }
 
 bool Parser::special_authority_ignore_slashes() {
   if (at_eof() || (c() != '/' && c() != '\\')) {
-    state_ = State::authority;
-    --pointer_;
+    m_state = State::authority;
+    --m_pointer;
   }
   return true;
 }
@@ -207,79 +207,79 @@ bool Parser::special_authority_ignore_slashes() {
 bool Parser::authority() {
   char ch = c();
   if (!at_eof() && ch == '@') {
-    if (at_sign_seen_) buffer_.insert(0, "%40");
-    at_sign_seen_ = true;
-    for (char b : buffer_) {
-      if (b == ':' && !password_token_seen_) {
-        password_token_seen_ = true;
+    if (m_at_sign_seen) m_buffer.insert(0, "%40");
+    m_at_sign_seen = true;
+    for (char b : m_buffer) {
+      if (b == ':' && !m_password_token_seen) {
+        m_password_token_seen = true;
         continue;
       }
-      append_encoded(password_token_seen_ ? url_.password : url_.username, b, EncodeSet::userinfo);
+      append_encoded(m_password_token_seen ? m_url.password : m_url.username, b, EncodeSet::userinfo);
     }
-    buffer_.clear();
+    m_buffer.clear();
     return true;
   }
-  if (at_eof() || ch == '/' || ch == '?' || ch == '#' || (special_ && ch == '\\')) {
-    if (at_sign_seen_ && buffer_.empty()) return false;
-    pointer_ -= static_cast<std::ptrdiff_t>(buffer_.size()) + 1;
-    buffer_.clear();
-    state_ = State::host;
+  if (at_eof() || ch == '/' || ch == '?' || ch == '#' || (m_special && ch == '\\')) {
+    if (m_at_sign_seen && m_buffer.empty()) return false;
+    m_pointer -= static_cast<std::ptrdiff_t>(m_buffer.size()) + 1;
+    m_buffer.clear();
+    m_state = State::host;
     return true;
   }
-  buffer_ += ch;
+  m_buffer += ch;
   return true;
 }
 
 bool Parser::host() {
   char ch = c();
-  if (!at_eof() && ch == ':' && !inside_brackets_) {
-    if (buffer_.empty()) return false;
-    auto parsed = parse_host(buffer_, special_);
+  if (!at_eof() && ch == ':' && !m_inside_brackets) {
+    if (m_buffer.empty()) return false;
+    auto parsed = parse_host(m_buffer, m_special);
     if (!parsed) return false;
-    url_.host = std::move(parsed);
-    buffer_.clear();
-    state_ = State::port;
+    m_url.host = std::move(parsed);
+    m_buffer.clear();
+    m_state = State::port;
     return true;
   }
-  if (at_eof() || ch == '/' || ch == '?' || ch == '#' || (special_ && ch == '\\')) {
-    --pointer_;
-    if (special_ && buffer_.empty()) return false;
-    auto parsed = parse_host(buffer_, special_);
+  if (at_eof() || ch == '/' || ch == '?' || ch == '#' || (m_special && ch == '\\')) {
+    --m_pointer;
+    if (m_special && m_buffer.empty()) return false;
+    auto parsed = parse_host(m_buffer, m_special);
     if (!parsed) return false;
-    url_.host = std::move(parsed);
-    buffer_.clear();
-    state_ = State::path_start;
+    m_url.host = std::move(parsed);
+    m_buffer.clear();
+    m_state = State::path_start;
     return true;
   }
-  if (ch == '[') inside_brackets_ = true;
-  if (ch == ']') inside_brackets_ = false;
-  buffer_ += ch;
+  if (ch == '[') m_inside_brackets = true;
+  if (ch == ']') m_inside_brackets = false;
+  m_buffer += ch;
   return true;
 }
 
 bool Parser::port() {
   char ch = c();
   if (!at_eof() && is_ascii_digit(ch)) {
-    buffer_ += ch;
+    m_buffer += ch;
     return true;
   }
-  if (at_eof() || ch == '/' || ch == '?' || ch == '#' || (special_ && ch == '\\')) {
-    if (!buffer_.empty()) {
+  if (at_eof() || ch == '/' || ch == '?' || ch == '#' || (m_special && ch == '\\')) {
+    if (!m_buffer.empty()) {
       std::uint32_t value = 0;
-      for (char digit : buffer_) {
+      for (char digit : m_buffer) {
         value = value * 10 + static_cast<std::uint32_t>(digit - '0');
         if (value > 65535) return false;
       }
       auto number = static_cast<std::uint16_t>(value);
-      if (default_port(url_.scheme) == number) {
-        url_.port.reset();
+      if (default_port(m_url.scheme) == number) {
+        m_url.port.reset();
       } else {
-        url_.port = number;
+        m_url.port = number;
       }
-      buffer_.clear();
+      m_buffer.clear();
     }
-    state_ = State::path_start;
-    --pointer_;
+    m_state = State::path_start;
+    --m_pointer;
     return true;
   }
   return false;

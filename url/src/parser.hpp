@@ -68,29 +68,29 @@ class Parser {
 
   bool step();
 
-  bool at_eof() const { return pointer_ >= static_cast<std::ptrdiff_t>(input_.size()); }
+  bool at_eof() const { return m_pointer >= static_cast<std::ptrdiff_t>(m_input.size()); }
   // The current code point; '\0' at the end, so always check at_eof() before
   // treating '\0' as input.
-  char c() const { return at_eof() ? '\0' : input_[static_cast<std::size_t>(pointer_)]; }
+  char c() const { return at_eof() ? '\0' : m_input[static_cast<std::size_t>(m_pointer)]; }
   // What follows the current code point.
   std::string_view remaining() const;
   // The input from the current code point on.
   std::string_view rest() const;
   void set_scheme(std::string scheme);
   void copy_base_authority();
-  bool base_is_file() const { return base_ != nullptr && base_->scheme == "file"; }
-  bool is_slash_or_special_backslash(char ch) const { return ch == '/' || (special_ && ch == '\\'); }
+  bool base_is_file() const { return m_base != nullptr && m_base->scheme == "file"; }
+  bool is_slash_or_special_backslash(char ch) const { return ch == '/' || (m_special && ch == '\\'); }
 
-  std::string input_;
-  const Url* base_;
-  Url url_;
-  State state_ = State::scheme_start;
-  std::string buffer_;
-  bool special_ = false;
-  bool at_sign_seen_ = false;
-  bool inside_brackets_ = false;
-  bool password_token_seen_ = false;
-  std::ptrdiff_t pointer_ = 0;
+  std::string m_input;
+  const Url* m_base;
+  Url m_url;
+  State m_state = State::scheme_start;
+  std::string m_buffer;
+  bool m_special = false;
+  bool m_at_sign_seen = false;
+  bool m_inside_brackets = false;
+  bool m_password_token_seen = false;
+  std::ptrdiff_t m_pointer = 0;
 };
 
 }  // namespace url::detail

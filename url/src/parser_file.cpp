@@ -9,79 +9,79 @@ namespace url::detail {
 
 bool Parser::file() {
   set_scheme("file");
-  url_.host = Host{};
+  m_url.host = Host{};
   if (!at_eof() && (c() == '/' || c() == '\\')) {
-    state_ = State::file_slash;
+    m_state = State::file_slash;
     return true;
   }
   if (base_is_file()) {
-    url_.host = base_->host;
-    url_.path = base_->path;
-    url_.query = base_->query;
+    m_url.host = m_base->host;
+    m_url.path = m_base->path;
+    m_url.query = m_base->query;
     if (at_eof()) return true;
     if (c() == '?') {
-      url_.query.emplace();
-      state_ = State::query;
+      m_url.query.emplace();
+      m_state = State::query;
     } else if (c() == '#') {
-      url_.fragment.emplace();
-      state_ = State::fragment;
+      m_url.fragment.emplace();
+      m_state = State::fragment;
     } else {
-      url_.query.reset();
+      m_url.query.reset();
       if (starts_with_windows_drive_letter(rest())) {
-        url_.path.clear();
+        m_url.path.clear();
       } else {
-        shorten_path(url_);
+        shorten_path(m_url);
       }
-      state_ = State::path;
-      --pointer_;
+      m_state = State::path;
+      --m_pointer;
     }
     return true;
   }
-  state_ = State::path;
-  --pointer_;
+  m_state = State::path;
+  --m_pointer;
   return true;
 }
 
 bool Parser::file_slash() {
   if (!at_eof() && (c() == '/' || c() == '\\')) {
-    state_ = State::file_host;
+    m_state = State::file_host;
     return true;
   }
   if (base_is_file()) {
-    url_.host = base_->host;
-    if (!starts_with_windows_drive_letter(rest()) && !base_->path.empty() &&
-        is_normalized_windows_drive_letter(base_->path[0])) {
-      url_.path.push_back(base_->path[0]);
+    m_url.host = m_base->host;
+    if (!starts_with_windows_drive_letter(rest()) && !m_base->path.empty() &&
+        is_normalized_windows_drive_letter(m_base->path[0])) {
+      m_url.path.push_back(m_base->path[0]);
     }
   }
-  state_ = State::path;
-  --pointer_;
+  m_state = State::path;
+  --m_pointer;
   return true;
 }
 
 bool Parser::file_host() {
   char ch = c();
   if (!at_eof() && ch != '/' && ch != '\\' && ch != '?' && ch != '#') {
-    buffer_ += ch;
+    m_buffer += ch;
     return true;
   }
-  --pointer_;
-  if (is_windows_drive_letter(buffer_)) {
+  --m_pointer;
+  if (is_windows_drive_letter(m_buffer)) {
     // "file://C|/" names a drive, not a host: the path state takes the
     // buffer as the first segment.
-    state_ = State::path;
+    m_state = State::path;
     return true;
   }
-  if (buffer_.empty()) {
-    url_.host = Host{};
+  if (m_buffer.empty()) {
+    m_url.host = Host{};
   } else {
-    auto parsed = parse_host(buffer_, true);
+    auto parsed = parse_host(m_buffer, true);
     if (!parsed) return false;
     if (parsed->text == "localhost") parsed = Host{};
-    url_.host = std::move(parsed);
-    buffer_.clear();
+    m_url.host = std::move(parsed);
+    m_buffer.clear();
   }
-  state_ = State::path_start;
+  m_state = State::path_start;
   return true;
 }
 

@@ -9,18 +9,18 @@ namespace url::detail {
 
 bool Parser::path_start() {
   char ch = c();
-  if (special_) {
-    state_ = State::path;
-    if (at_eof() || (ch != '/' && ch != '\\')) --pointer_;
+  if (m_special) {
+    m_state = State::path;
+    if (at_eof() || (ch != '/' && ch != '\\')) --m_pointer;
   } else if (!at_eof() && ch == '?') {
-    url_.query.emplace();
-    state_ = State::query;
+    m_url.query.emplace();
+    m_state = State::query;
   } else if (!at_eof() && ch == '#') {
-    url_.fragment.emplace();
-    state_ = State::fragment;
+    m_url.fragment.emplace();
+    m_state = State::fragment;
   } else if (!at_eof()) {
-    state_ = State::path;
-    if (ch != '/') --pointer_;
+    m_state = State::path;
+    if (ch != '/') --m_pointer;
   }
   return true;
 }
@@ -30,27 +30,27 @@ bool Parser::path() {
   const char ch = c();
   const bool slash = !eof && is_slash_or_special_backslash(ch);
   if (!eof && !slash && ch != '?' && ch != '#') {
-    append_encoded(buffer_, ch, EncodeSet::path);
+    append_encoded(m_buffer, ch, EncodeSet::path);
     return true;
   }
-  if (is_double_dot_segment(buffer_)) {
-    shorten_path(url_);
-    if (!slash) url_.path.emplace_back();
-  } else if (is_single_dot_segment(buffer_)) {
-    if (!slash) url_.path.emplace_back();
+  if (is_double_dot_segment(m_buffer)) {
+    shorten_path(m_url);
+    if (!slash) m_url.path.emplace_back();
+  } else if (is_single_dot_segment(m_buffer)) {
+    if (!slash) m_url.path.emplace_back();
   } else {
-    if (url_.scheme == "file" && url_.path.empty() && is_windows_drive_letter(buffer_)) {
-      buffer_[1] = ':';
+    if (m_url.scheme == "file" && m_url.path.empty() && is_windows_drive_letter(m_buffer)) {
+      m_buffer[1] = ':';
     }
-    url_.path.push_back(std::move(buffer_));
+    m_url.path.push_back(std::move(m_buffer));
   }
-  buffer_.clear();
+  m_buffer.clear();
   if (!eof && ch == '?') {
-    url_.query.emplace();
-    state_ = State::query;
+    m_url.query.emplace();
+    m_state = State::query;
   } else if (!eof && ch == '#') {
-    url_.fragment.emplace();
-    state_ = State::fragment;
+    m_url.fragment.emplace();
+    m_state = State::fragment;
   }
   return true;
 }
@@ -59,19 +59,19 @@ bool Parser::opaque_path() {
   if (at_eof()) return true;
   char ch = c();
   if (ch == '?') {
-    url_.query.emplace();
-    state_ = State::query;
+    m_url.query.emplace();
+    m_state = State::query;
   } else if (ch == '#') {
-    url_.fragment.emplace();
-    state_ = State::fragment;
+    m_url.fragment.emplace();
+    m_state = State::fragment;
   } else if (ch == ' ') {
     // A space right before the query or fragment is encoded, so that the
     // path cannot end in a space once those are gone.
     auto next = remaining();
     bool before_query_or_fragment = next.starts_with('?') || next.starts_with('#');
-    *url_.opaque_path += before_query_or_fragment ? "%20" : " ";
+    *m_url.opaque_path += before_query_or_fragment ? "%20" : " ";
   } else {
-    append_encoded(*url_.opaque_path, ch, EncodeSet::c0_control);
+    append_encoded(*m_url.opaque_path, ch, EncodeSet::c0_control);
   }
   return true;
 }
@@ -80,16 +80,16 @@ bool Parser::query() {
   if (at_eof()) return true;
   char ch = c();
   if (ch == '#') {
-    url_.fragment.emplace();
-    state_ = State::fragment;
+    m_url.fragment.emplace();
+    m_state = State::fragment;
     return true;
   }
-  append_encoded(*url_.query, ch, special_ ? EncodeSet::special_query : EncodeSet::query);
+  append_encoded(*m_url.query, ch, m_special ? EncodeSet::special_query : EncodeSet::query);
   return true;
 }
 
 bool Parser::fragment() {
-  if (!at_eof()) append_encoded(*url_.fragment, c(), EncodeSet::fragment);
+  if (!at_eof()) append_encoded(*m_url.fragment, c(), EncodeSet::fragment);
   return true;
 }
 

@@ -16,6 +16,10 @@ void append_encoded(std::string& out, std::string_view input, EncodeSet set) {
   for (char c : input) append_encoded(out, c, set);
 }
 
+}  // namespace url::detail
+
+namespace url {
+
 std::string percent_decode(std::string_view input) {
   std::string out;
   out.reserve(input.size());
@@ -32,4 +36,4 @@ std::string percent_decode(std::string_view input) {
   return out;
 }
 
-}  // namespace url::detail
+}  // namespace url

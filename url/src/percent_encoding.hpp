@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "url/text.hpp"
+
 namespace url::detail {
 
 enum class EncodeSet : unsigned char {
@@ -75,7 +77,6 @@ inline void append_encoded(std::string& out, char c, EncodeSet set) {
 
 void append_encoded(std::string& out, std::string_view input, EncodeSet set);
 
-// Bytes, not text: "%FF" decodes to a lone 0xFF byte.
-std::string percent_decode(std::string_view input);
+using url::percent_decode;  // url/text.hpp
 
 }  // namespace url::detail

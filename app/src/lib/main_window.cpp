@@ -2,23 +2,23 @@
 
 #include "brisvelde/build_config.hpp"
 #include "download_placement.hpp"
-#include "navigation_guard.hpp"
+#include "navigation_request.hpp"
 #include "new_window.hpp"
 #include "page_scripts.hpp"
 #include "shell/window.hpp"
-#include "test_seams.hpp"
 
 namespace brisvelde {
 
-shell::Result<void> open_main_window(const shell::AppHandle& app) {
+shell::Result<url::Url> home_address() {
   auto home = url::parse(HOME_URL);
   if (!home) return std::unexpected(shell::Error("'" + std::string(HOME_URL) + "' is not an absolute URL"));
-  auto start = start_address(std::move(*home));
-  if (!start) return std::unexpected(start.error());
+  return std::move(*home);
+}
 
+shell::Result<void> open_main_window(const shell::AppHandle& app, url::Url start) {
   auto window = shell::build_window(app, shell::WindowSpec{
                                              .label = MAIN_WINDOW_LABEL,
-                                             .start_url = std::move(*start),
+                                             .start_url = std::move(start),
                                              .title = "Brisvelde",
                                              .inner_size = {1200, 860},
                                              .min_inner_size = shell::LogicalSize{380, 500},
@@ -33,6 +33,12 @@ shell::Result<void> open_main_window(const shell::AppHandle& app) {
                                          });
   if (!window) return std::unexpected(window.error());
   return {};
+}
+
+shell::Result<void> open_main_window_at_home(const shell::AppHandle& app) {
+  auto home = home_address();
+  if (!home) return std::unexpected(home.error());
+  return open_main_window(app, std::move(*home));
 }
 
 }  // namespace brisvelde

@@ -1,21 +1,21 @@
 #include "run.hpp"
 
+#include <utility>
+
 #include "brisvelde/build_config.hpp"
 #include "context_thread.hpp"
 #include "link_handoff.hpp"
-#include "main_window.hpp"
 #include "shell/app.hpp"
 #include "shell/failure_report.hpp"
-#include "test_seams.hpp"
 #include "web_assets.hpp"
 
 namespace brisvelde {
 
-int run() {
+int run(shell::SetupStep open_windows) {
   auto builder = shell::AppBuilder::with_defaults();
   // Registered before any window exists, so every web view carries it.
   builder.register_facility(link_handoff_facility());
-  builder.set_setup(open_main_window);
+  builder.set_setup(std::move(open_windows));
 
   auto context = build_context_on_own_thread(shell::EmbeddedAssets{generated::web_assets});
   if (!context) return STARTUP_FAILURE_STATUS;
@@ -25,7 +25,6 @@ int run() {
     shell::report_failure("Brisvelde kon niet starten: " + app.error().message);
     return STARTUP_FAILURE_STATUS;
   }
-  if (!prepare_test_build(*app)) return STARTUP_FAILURE_STATUS;
   return shell::run_event_loop(std::move(*app));
 }
 

@@ -23,7 +23,7 @@ namespace shell {
 
 template <typename T>
 class GRef;
-struct NativeAccess;
+struct Handles;
 
 class EmbeddedAssets;
 struct GrantTable;
@@ -57,8 +57,11 @@ struct ShellContext {
 // A copyable handle to the running application, for finding windows later.
 // Made by the shell only; each copy keeps the application object alive.
 class AppHandle {
+ public:
+  AppHandle() noexcept = default;  // no application: it has no windows to find
+
  private:
-  friend struct NativeAccess;
+  friend struct Handles;
   explicit AppHandle(std::shared_ptr<const GRef<GtkApplication>> app) noexcept : m_app(std::move(app)) {}
   std::shared_ptr<const GRef<GtkApplication>> m_app;
 };
@@ -66,6 +69,8 @@ class AppHandle {
 using SetupStep = std::function<Result<void>(const AppHandle&)>;
 
 struct AppState;
+class App;
+[[nodiscard]] int run_event_loop(App app);
 
 // The built application: owns the shell's state, the facilities, the
 // application's context and, until it has run, the set-up step.
@@ -75,9 +80,9 @@ class App {
   App(App&&) noexcept;
   App& operator=(App&&) noexcept;
   ~App();
-  [[nodiscard]] AppState& state() const noexcept { return *m_state; }
 
  private:
+  friend int run_event_loop(App app);
   std::unique_ptr<AppState> m_state;
 };
 
@@ -94,13 +99,13 @@ class AppBuilder {
   template <typename Context>
   [[nodiscard]] Result<App> build(Context context) && {
     auto owned = std::make_shared<const Context>(std::move(context));
-    const ShellContext view = shell_context(*owned);
-    return std::move(*this).build_with(std::move(owned), view);
+    const ShellContext described = shell_context(*owned);
+    return std::move(*this).build_with(std::move(owned), described);
   }
 
  private:
   AppBuilder() = default;
-  Result<App> build_with(std::shared_ptr<const void> context, ShellContext view) &&;
+  Result<App> build_with(std::shared_ptr<const void> context, ShellContext described) &&;
 
   std::vector<Facility> m_facilities;
   SetupStep m_setup;

@@ -58,7 +58,7 @@ class WebViewRef {
   WebViewRef() noexcept = default;  // no web view: navigate() refuses it
 
  private:
-  friend struct NativeAccess;
+  friend struct Handles;
   explicit WebViewRef(WebKitWebView* view) noexcept : m_view(view) {}
   WebKitWebView* m_view = nullptr;
 };
@@ -73,7 +73,7 @@ class WindowRef {
   [[nodiscard]] bool content_protection_active() const;
 
  private:
-  friend struct NativeAccess;
+  friend struct Handles;
   explicit WindowRef(GtkWindow* window) noexcept : m_window(window) {}
   GtkWindow* m_window;
 };

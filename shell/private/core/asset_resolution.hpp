@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/embedded_assets.hpp"
+#include "url/url.hpp"
 
 namespace shell {
 
@@ -20,9 +21,14 @@ struct ResolvedAsset {
   std::string_view content_type;
 };
 
-// The path an address names under `origin`: query and fragment cut off, the
-// origin removed (an address with any other origin names the empty path), a
-// trailing "/" dropped and percent-escapes decoded.
+// Whether `address` is on `origin` ("scheme://host[:port]"): the same scheme,
+// host (in any letter case) and port, and no user name or password.
+[[nodiscard]] bool is_on_origin(const url::Url& address, std::string_view origin);
+
+// The path an address names under `origin`, as the URL parser reads it:
+// query and fragment cut off, the origin removed (an address that does not
+// parse, or has any other origin, names the empty path), a trailing "/"
+// dropped and percent-escapes decoded.
 [[nodiscard]] std::string asset_request_path(std::string_view uri, std::string_view origin);
 
 // The asset to serve for `uri`: the path itself, then the path with ".html",

@@ -3,51 +3,24 @@
 #include <array>
 #include <utility>
 
+#include "url/text.hpp"
+
 namespace shell {
-namespace {
-
-char ascii_lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) noexcept {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (ascii_lower(text[i]) != ascii_lower(prefix[i])) return false;
-  }
-  return true;
+bool is_on_origin(const url::Url& address, std::string_view origin) {
+  const auto base = url::parse(origin);
+  // The host of a scheme of the shell's own is opaque to the parser, which
+  // keeps its letter case: the origin's host is matched without it.
+  return base && address.scheme == base->scheme && address.username.empty() && address.password.empty() &&
+         address.host && base->host && url::equals_ignoring_ascii_case(address.host->text, base->host->text) &&
+         address.port == base->port;
 }
-
-int hex_value(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A "%" not followed by two hex digits stays as it is, as URL decoding does.
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string asset_request_path(std::string_view uri, std::string_view origin) {
-  uri = uri.substr(0, uri.find_first_of("?#"));
-  if (!starts_with_ignoring_case(uri, origin)) return {};
-  std::string_view path = uri.substr(origin.size());
-  // "brisvelde-asset://application/" shares the text of the origin but not the host.
-  if (!path.empty() && path.front() != '/') return {};
-  if (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  return percent_decode(path);
+  const auto address = url::parse(uri);
+  if (!address || address->opaque_path || !is_on_origin(*address, origin)) return {};
+  std::string path = url::pathname(*address);
+  if (!path.empty() && path.back() == '/') path.pop_back();
+  return url::percent_decode(path);
 }
 
 std::optional<ResolvedAsset> resolve_asset(std::string_view uri, std::string_view origin,

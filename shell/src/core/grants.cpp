@@ -12,27 +12,19 @@ bool any_matches(const std::vector<std::string>& patterns, std::string_view text
   return std::ranges::any_of(patterns, [&](const std::string& p) { return matches_pattern(p, text); });
 }
 
-// A page on the asset scheme: exactly the scheme's origin, or a path under it.
-bool is_local_page(std::string_view page_url) {
-  if (!page_url.starts_with(ASSET_ORIGIN)) return false;
-  const std::string_view rest = page_url.substr(ASSET_ORIGIN.size());
-  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
-}
-
-// The page's origin as the URL Standard serializes it ("https://host:port"),
-// which has no room for a path or query that could smuggle in a host name.
-std::string page_origin(std::string_view page_url) {
-  const auto parsed = url::parse(page_url);
-  return parsed ? url::origin(*parsed) : std::string("null");
-}
-
 bool holds_for(const Grant& grant, const RequestSource& source) {
   if (!any_matches(grant.windows, source.window_label)) return false;
   if (!any_matches(grant.web_views, source.web_view_label)) return false;
-  if (std::holds_alternative<LocalOrigin>(grant.origin)) return is_local_page(source.page_url);
+  const auto page = url::parse(source.page_url);
+  // A page on the asset scheme's origin, whatever its path, query or fragment.
+  const bool local = page && is_on_origin(*page, ASSET_ORIGIN);
+  if (std::holds_alternative<LocalOrigin>(grant.origin)) return local;
   // A remote grant never covers the shell's own pages, whatever its pattern.
-  return !is_local_page(source.page_url) &&
-         any_matches(std::get<RemoteOrigin>(grant.origin).origin_patterns, page_origin(source.page_url));
+  // It is matched against the page's origin as the URL Standard serializes
+  // it ("https://host:port"), which has no room for a path or query that
+  // could smuggle in a host name.
+  return !local && any_matches(std::get<RemoteOrigin>(grant.origin).origin_patterns,
+                               page ? url::origin(*page) : std::string("null"));
 }
 
 const std::vector<Grant>* grants_for(const GrantList& list, std::string_view command) {

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "url/text.hpp"
+
 namespace shell::json {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 void append_utf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -171,9 +165,9 @@ class Reader {
     if (m_text.size() - m_pos < 4) return false;
     out = 0;
     for (int i = 0; i < 4; ++i) {
-      const int v = hex_value(m_text[m_pos++]);
-      if (v < 0) return false;
-      out = out * 16 + static_cast<std::uint32_t>(v);
+      const char digit = m_text[m_pos++];
+      if (!url::is_ascii_hex_digit(digit)) return false;
+      out = out * 16 + static_cast<std::uint32_t>(url::hex_value(digit));
     }
     return true;
   }
@@ -235,7 +229,7 @@ class Reader {
 
   bool read_digits() {
     const std::size_t start = m_pos;
-    while (!at_end() && is_digit(peek())) ++m_pos;
+    while (!at_end() && url::is_ascii_digit(peek())) ++m_pos;
     return m_pos > start;
   }
 
@@ -243,7 +237,7 @@ class Reader {
     const std::size_t start = m_pos;
     consume('-');
     if (consume('0')) {
-      if (is_digit(peek())) return false;  // no leading zeros
+      if (url::is_ascii_digit(peek())) return false;  // no leading zeros
     } else if (!read_digits()) {
       return false;
     }

@@ -15,7 +15,7 @@ namespace shell {
 struct AppState {
   GRef<GtkApplication> application;
   std::shared_ptr<const void> context;  // the application's own, kept alive here
-  ShellContext view;
+  ShellContext shell_context;  // views into `context`
   std::vector<Facility> facilities;
   SetupStep setup;  // emptied once it has run
   bool setup_ran = false;

@@ -9,7 +9,7 @@
 #include "shell/failure_report.hpp"
 #include "shell/window.hpp"
 #include "toolkit/guard.hpp"
-#include "toolkit/native.hpp"
+#include "handles.hpp"
 
 namespace shell {
 namespace {
@@ -28,7 +28,7 @@ void run_setup_step(AppState& state) {
   Result<void> result = std::unexpected(Error("no set-up step installed"));
   if (step) {
     try {
-      result = step(NativeAccess::handle(state.application));
+      result = step(Handles::app(state.application));
     } catch (...) {
       // Not a silent failure: the report below names it and ends the app.
       result = std::unexpected(Error(caught_text()));
@@ -46,7 +46,7 @@ void run_setup_step(AppState& state) {
 void on_startup(GtkApplication* application, gpointer) {
   install_application_actions(application);
   guarded("startup", [&] {
-    auto menu = build_default_menu(app_state(application).view.name);
+    auto menu = build_default_menu(app_state(application).shell_context.name);
     gtk_application_set_menubar(application, menu.get());
   });
   block_toolkit_inspector();
@@ -92,28 +92,28 @@ AppBuilder& AppBuilder::set_setup(SetupStep step) {
   return *this;
 }
 
-Result<App> AppBuilder::build_with(std::shared_ptr<const void> context, ShellContext view) && {
+Result<App> AppBuilder::build_with(std::shared_ptr<const void> context, ShellContext described) && {
   choose_toolkit_renderer();
   if (!gtk_init_check()) {
     return std::unexpected(Error("no display to open windows on (neither WAYLAND_DISPLAY nor DISPLAY reachable)"));
   }
-  if (!g_application_id_is_valid(std::string(view.application_id).c_str())) {
-    return std::unexpected(Error("'" + std::string(view.application_id) + "' is not a valid application id"));
+  if (!g_application_id_is_valid(std::string(described.application_id).c_str())) {
+    return std::unexpected(Error("'" + std::string(described.application_id) + "' is not a valid application id"));
   }
   auto state = std::make_unique<AppState>();
   state->context = std::move(context);
-  state->view = view;
+  state->shell_context = described;
   state->facilities = std::move(m_facilities);
   state->setup = std::move(m_setup);
   state->application = GRef<GtkApplication>::adopt(
-      gtk_application_new(std::string(view.application_id).c_str(), G_APPLICATION_DEFAULT_FLAGS));
-  g_set_application_name(std::string(view.name).c_str());
+      gtk_application_new(std::string(described.application_id).c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  g_set_application_name(std::string(described.name).c_str());
 
-  auto session = create_network_session(view.application_id);
+  auto session = create_network_session(described.application_id);
   if (!session) return std::unexpected(session.error());
   state->network_session = std::move(*session);
   state->web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new());
-  if (view.assets) register_asset_scheme(state->web_context.get(), *view.assets);
+  if (described.assets) register_asset_scheme(state->web_context.get(), *described.assets);
 
   g_object_set_data(G_OBJECT(state->application.get()), kStateKey, state.get());
   g_signal_connect(state->application.get(), "startup", G_CALLBACK(on_startup), nullptr);
@@ -122,7 +122,7 @@ Result<App> AppBuilder::build_with(std::shared_ptr<const void> context, ShellCon
 }
 
 int run_event_loop(App app) {
-  AppState& state = app.state();
+  AppState& state = *app.m_state;
   // The program reads no command line of its own, so none is passed on.
   int status = g_application_run(G_APPLICATION(state.application.get()), 0, nullptr);
   if (state.exit_status != 0) status = state.exit_status;

@@ -15,7 +15,7 @@
 #include "shell/paths.hpp"
 #include "shell/window.hpp"
 #include "toolkit/guard.hpp"
-#include "toolkit/native.hpp"
+#include "handles.hpp"
 #include "url/url.hpp"
 #include "window_state.hpp"
 
@@ -60,7 +60,7 @@ void not_saved(const Download& download, std::string_view reason) {
 }
 
 bool ask_hook(const Download& download, WebKitDownload* native, DownloadEvent event) {
-  return download.hook(NativeAccess::web_view(webkit_download_get_web_view(native)), event);
+  return download.hook(Handles::web_view(webkit_download_get_web_view(native)), event);
 }
 
 // The file is claimed only after the hook has answered, under the name the

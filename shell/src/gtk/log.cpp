@@ -5,10 +5,8 @@
 
 #include <glib.h>
 
-#include <exception>
 #include <string>
 
-#include "toolkit/guard.hpp"
 
 static_assert(std::string_view(G_LOG_DOMAIN) == shell::LOG_DOMAIN);
 
@@ -27,20 +25,6 @@ std::string address_for_log(const url::Url& address) {
   // which kind of place the address pointed to.
   if (!address.host || address.host->text.empty()) return address.scheme + ":";
   return address.scheme + "://" + url::hostname(address);
-}
-
-const char* caught_text() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an exception of unknown type";
-  }
-}
-
-void warn_caught(std::string_view where) noexcept {
-  g_warning("%.*s failed and gave its safe answer: %s", static_cast<int>(where.size()), where.data(), caught_text());
 }
 
 }  // namespace shell

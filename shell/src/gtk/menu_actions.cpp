@@ -14,7 +14,7 @@ void about(GSimpleAction*, GVariant*, gpointer data) {
   auto* application = static_cast<GtkApplication*>(data);
   const AppState& state = app_state(application);
   guarded("about", [&] {
-    show_about_dialog(gtk_application_get_active_window(application), state.view.name, state.view.version);
+    show_about_dialog(gtk_application_get_active_window(application), state.shell_context.name, state.shell_context.version);
   });
 }
 

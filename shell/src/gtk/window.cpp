@@ -16,7 +16,7 @@
 #include "process_recovery.hpp"
 #include "shell/window.hpp"
 #include "shell_pages.hpp"
-#include "toolkit/native.hpp"
+#include "handles.hpp"
 #include "user_input.hpp"
 #include "web_view.hpp"
 #include "window_icon.hpp"
@@ -37,7 +37,7 @@ const GrantTable& nothing_granted() {
 std::optional<WebViewRef> WindowRef::web_view() const {
   const WindowState* state = window_state(m_window);
   if (!state || !state->web_view) return std::nullopt;
-  return NativeAccess::web_view(state->web_view.get());
+  return Handles::web_view(state->web_view.get());
 }
 
 bool WindowRef::content_protection_active() const {
@@ -46,10 +46,10 @@ bool WindowRef::content_protection_active() const {
 }
 
 std::optional<WindowRef> find_window(const AppHandle& app, std::string_view label) {
-  for (GList* l = gtk_application_get_windows(NativeAccess::application(app)); l; l = l->next) {
+  for (GList* l = gtk_application_get_windows(Handles::application(app)); l; l = l->next) {
     auto* window = GTK_WINDOW(l->data);
     if (const WindowState* state = window_state(window); state && state->label == label) {
-      return NativeAccess::window(window);
+      return Handles::window(window);
     }
   }
   return std::nullopt;
@@ -57,10 +57,10 @@ std::optional<WindowRef> find_window(const AppHandle& app, std::string_view labe
 
 Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   if (find_window(app, spec.label)) return std::unexpected(Error("a window labelled '" + spec.label + "' exists already"));
-  GtkApplication* application = NativeAccess::application(app);
+  GtkApplication* application = Handles::application(app);
   AppState& app_st = app_state(application);
   for (const std::string& key : {spec.offline_asset, spec.error_asset, spec.elsewhere_asset}) {
-    if (auto checked = check_shell_page(app_st.view.assets, key); !checked) return std::unexpected(checked.error());
+    if (auto checked = check_shell_page(app_st.shell_context.assets, key); !checked) return std::unexpected(checked.error());
   }
 
   // The application window takes its own reference through the application;
@@ -73,12 +73,12 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   state.on_navigation = std::move(spec.on_navigation);
   state.on_new_window = std::move(spec.on_new_window);
   state.on_download = std::move(spec.on_download);
-  state.pages = ShellPages{.assets = app_st.view.assets,
+  state.pages = ShellPages{.assets = app_st.shell_context.assets,
                            .offline_key = std::move(spec.offline_asset),
                            .error_key = std::move(spec.error_asset),
                            .elsewhere_key = std::move(spec.elsewhere_asset),
                            .home = url::href(spec.start_url)};
-  state.grants = app_st.view.grants ? app_st.view.grants : &nothing_granted();
+  state.grants = app_st.shell_context.grants ? app_st.shell_context.grants : &nothing_granted();
   create_web_view(app_st, spec, state);
   WebKitWebView* view = state.web_view.get();
 
@@ -95,7 +95,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   install_window_actions(GTK_APPLICATION_WINDOW(window));
   install_menu_keys(window);
   guard_drops(window, GTK_WIDGET(view));
-  set_window_icon(window, app_st.view.window_icon);
+  set_window_icon(window, app_st.shell_context.window_icon);
   if (spec.content_protected) state.content_protection_active = apply_content_protection(window);
 
   watch_download_links(state);
@@ -111,11 +111,11 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());
   gtk_window_present(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
-  return NativeAccess::window(window);
+  return Handles::window(window);
 }
 
 Result<void> navigate(const WebViewRef& view, const url::Url& target) {
-  WebKitWebView* native = NativeAccess::web_view(view);
+  WebKitWebView* native = Handles::web_view(view);
   if (!native) return std::unexpected(Error("no web view"));
   webkit_web_view_load_uri(native, url::href(target).c_str());
   return {};

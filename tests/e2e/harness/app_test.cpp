@@ -159,6 +159,7 @@ void AppTest::SetUp() {
   fs::remove_all(m_scratch);
   fs::create_directories(home());
   register_recording_handler(home() / ".local/share", home() / ".config");
+  m_desktop = desktop_without_installed_programs(m_scratch / "desktop");
   fs::create_directories(m_scratch / "runtime");
   fs::permissions(m_scratch / "runtime", fs::perms::owner_all);
 }
@@ -209,6 +210,7 @@ std::unique_ptr<AppInstance> AppTest::start_app(AppOptions options) {
       // The test build's home address is on the port the server took.
       {"BRISVELDE_TEST_HOME_PORT", std::to_string(server().port())},
   };
+  env.insert(m_desktop.begin(), m_desktop.end());
   for (const auto& [k, v] : options.env) env[k] = v;
   // The user's browser is the recorder, wherever this app looks for it.
   const auto folder = [&](const char* name, const char* under_home) {

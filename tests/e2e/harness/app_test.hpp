@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "https_server.hpp"
+#include "own_desktop.hpp"
 #include "process.hpp"
 #include "x11.hpp"
 
@@ -86,6 +87,7 @@ class AppTest : public ::testing::Test {
 
  private:
   std::filesystem::path m_scratch;
+  std::map<std::string, std::string> m_desktop;  // the machine's shared folders, without its programs
 };
 
 }  // namespace e2e

@@ -79,12 +79,9 @@ void WaylandTest::SetUp() {
 
   // A session bus of the test's own: with it, the app registers under its
   // application id, which GTK gives the compositor as the window's app id.
-  const fs::path bus_log = m_scratch / "bus.log";
-  m_bus = Process::spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, {}, bus_log);
-  ASSERT_TRUE(eventually([&] {
-    std::istringstream(read_file(bus_log)) >> m_bus_address;
-    return m_bus_address.starts_with("unix:");
-  })) << read_file(bus_log);
+  m_bus.emplace(m_scratch / "bus");
+  ASSERT_FALSE(m_bus->address().empty()) << m_bus->log();
+  m_desktop = desktop_without_installed_programs(m_scratch / "desktop");
 }
 
 void WaylandTest::TearDown() {
@@ -93,7 +90,7 @@ void WaylandTest::TearDown() {
     std::cerr << "sway's log and a screenshot are in " << m_scratch << "\n";
   }
   m_sway.reset();
-  m_bus.kill();
+  m_bus.reset();
   if (!HasFailure()) fs::remove_all(m_scratch);
 }
 
@@ -113,13 +110,14 @@ std::unique_ptr<WaylandApp> WaylandTest::start_app(const std::map<std::string, s
               {"XDG_DOWNLOAD_DIR", ""},
               {"XDG_ACTIVATION_TOKEN", ""},
               {"DESKTOP_STARTUP_ID", ""},
-              {"DBUS_SESSION_BUS_ADDRESS", m_bus_address},
+              {"DBUS_SESSION_BUS_ADDRESS", m_bus->address()},
               {"GTK_A11Y", "none"},
               {"NO_AT_BRIDGE", "1"},
               {"GSETTINGS_BACKEND", "memory"},
               {"BRISVELDE_TEST_LAUNCHES", launches.string()},
               // The test build's home address is on the port the server took.
               {"BRISVELDE_TEST_HOME_PORT", std::to_string(server().port())}});
+  env.insert(m_desktop.begin(), m_desktop.end());
   for (const auto& [k, v] : extra) env[k] = v;
   auto process = Process::spawn({BRISVELDE_TEST_APP}, env, log);
   return std::make_unique<WaylandApp>(std::move(process), log, launches, sway());

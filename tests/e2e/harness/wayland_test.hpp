@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "https_server.hpp"
+#include "own_desktop.hpp"
 #include "process.hpp"
 #include "sway.hpp"
 
@@ -73,8 +74,8 @@ class WaylandTest : public ::testing::Test {
  private:
   std::filesystem::path m_scratch;
   std::unique_ptr<Sway> m_sway;
-  Process m_bus;
-  std::string m_bus_address;
+  std::optional<SessionBus> m_bus;
+  std::map<std::string, std::string> m_desktop;  // the machine's shared folders, without its programs
   int m_started = 0;
 };
 

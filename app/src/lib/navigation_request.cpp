@@ -1,4 +1,4 @@
-#include "navigation_guard.hpp"
+#include "navigation_request.hpp"
 
 #include "address_policy.hpp"
 #include "external_handoff.hpp"

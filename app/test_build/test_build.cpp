@@ -1,22 +1,18 @@
-#include "test_seams.hpp"
+#include "test_build.hpp"
 
-#include "brisvelde/build_config.hpp"
-
-#if BRISVELDE_TEST_BUILD
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "shell/failure_report.hpp"
-#include "shell/testing.hpp"
-#endif
+#include "brisvelde/build_config.hpp"
+#include "main_window.hpp"
+#include "shell_testing/certificates.hpp"
 
-namespace brisvelde {
-
-#if BRISVELDE_TEST_BUILD
+namespace brisvelde::test_build {
 namespace {
 
 // A port in decimal, 1 to 65535, and nothing else.
@@ -28,31 +24,33 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 }
 
 }  // namespace
-#endif
 
-bool prepare_test_build([[maybe_unused]] const shell::App& app) {
-#if BRISVELDE_TEST_BUILD
-  // The test server also stands in for a site elsewhere, as 127.0.0.1.
+shell::Result<void> trust_test_server(const shell::AppHandle& app) {
   for (const std::string_view host : {HOME_HOST, std::string_view("127.0.0.1")}) {
-    if (auto trusted = shell::testing::trust_certificate_for_host(app, TEST_CERTIFICATE, host); !trusted) {
-      shell::report_failure("Brisvelde kon niet starten: test certificate: " + trusted.error().message);
-      return false;
+    if (auto trusted = shell::testing::trust_certificate_for_host(app, BRISVELDE_TEST_CERTIFICATE, host); !trusted) {
+      return std::unexpected(shell::Error("test certificate: " + trusted.error().message));
     }
   }
-#endif
-  return true;
+  return {};
 }
 
 shell::Result<url::Url> start_address(url::Url home) {
-#if BRISVELDE_TEST_BUILD
   const char* text = std::getenv("BRISVELDE_TEST_HOME_PORT");
   if (!text) return home;
   const auto port = parse_port(text);
   if (!port) return std::unexpected(shell::Error("BRISVELDE_TEST_HOME_PORT='" + std::string(text) + "' is no port"));
   // The home address is https: its own port is written as no port at all.
   home.port = *port == 443 ? std::nullopt : std::optional<std::uint16_t>(*port);
-#endif
   return home;
 }
 
-}  // namespace brisvelde
+shell::Result<void> open_main_window(const shell::AppHandle& app) {
+  if (auto trusted = trust_test_server(app); !trusted) return trusted;
+  auto home = home_address();
+  if (!home) return std::unexpected(home.error());
+  auto start = start_address(std::move(*home));
+  if (!start) return std::unexpected(start.error());
+  return brisvelde::open_main_window(app, std::move(*start));
+}
+
+}  // namespace brisvelde::test_build
