@@ -61,20 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string stem = name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
   // The name itself and the numbers below taken_count exist already.
-  std::set<std::filesystem::path> taken;
-  if (taken_count > 0) taken.insert(std::filesystem::path("/folder") / name);
+  std::set<std::string> taken;
+  if (taken_count > 0) taken.insert(name);
   for (unsigned n = 1; n <= 8; ++n) {
     const std::string numbered = shell::numbered_download_name(name, n);
     if (numbered != stem + " (" + std::to_string(n) + ")" + extension)
       fail("numbered name is not stem (n) extension", suggested, numbered);
     if (numbered.size() <= shell::kMaxDownloadNameBytes) check_one_file_name(suggested, numbered);
-    if (n < taken_count) taken.insert(std::filesystem::path("/folder") / numbered);
+    if (n < taken_count) taken.insert(numbered);
   }
-  const auto proposal = shell::propose_download_path(
-      "/folder", name, [&](const std::filesystem::path& p) { return taken.contains(p); });
+  const auto chosen =
+      shell::first_free_download_name(name, [&](const std::string& candidate) { return taken.contains(candidate); });
   const std::string expected = taken_count == 0 ? name : shell::numbered_download_name(name, taken_count);
-  if (proposal != std::filesystem::path("/folder") / expected)
-    fail("the proposal is not the first free name", suggested, proposal.string());
+  if (chosen != expected) fail("the chosen name is not the first free one", suggested, chosen.value_or("(none)"));
 
   (void)shell::is_attachment(suggested);
   return 0;

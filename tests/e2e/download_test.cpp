@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
 #include "harness/app_test.hpp"
+#include "harness/processes.hpp"
 
 namespace e2e {
 namespace {
@@ -86,6 +88,11 @@ class Downloads : public AppTest {
   static bool saved(const fs::path& path, const std::string& body) {
     return eventually([&] { return fs::is_regular_file(path) && read(path) == body; }, 20s);
   }
+  static std::string listing(const fs::path& dir) {
+    std::string out;
+    for (const auto& name : names(dir)) out += name + "\n";
+    return out;
+  }
   static std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -96,6 +103,37 @@ class Downloads : public AppTest {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) out.insert(entry.path().filename().string());
     return out;
+  }
+
+  // Waits until the download of `name` runs: its bytes have begun to reach
+  // the folder, under a marked name.
+  bool wait_running(const std::string& name) const {
+    return eventually([&] {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(folder(), ec)) {
+        const std::string entry_name = entry.path().filename().string();
+        if (entry_name.starts_with(name + ".deel-") && is_partial_download(entry_name) &&
+            fs::file_size(entry.path(), ec) > 0) {
+          return true;
+        }
+      }
+      return false;
+    }, 30s);
+  }
+  // The app's records of unfinished downloads, in its own data folder.
+  std::set<std::string> records() const {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& app : fs::directory_iterator(home() / ".local" / "share", ec)) {
+      for (const auto& name : names(app.path() / "unfinished-downloads")) out.insert(name);
+    }
+    return out;
+  }
+  static std::string binary_data(std::size_t size) {
+    std::mt19937 random(20240611);
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i < 256 ? i : random());
+    return data;
   }
 
   // The page that loaded is still shown, and the app shows nothing else.
@@ -240,8 +278,8 @@ TEST_F(Downloads, HostileNamesStayInsideTheFolderAndOverwriteNothing) {
     std::optional<std::string> landed;
     eventually([&] {
       for (const auto& name : names(folder())) {
-        // WebKit writes into "<name>.wkdownload" and renames it when done.
-        if (name.ends_with(".wkdownload")) continue;
+        // Running, it is under a marked name.
+        if (is_partial_download(name)) continue;
         if (!seen.contains(name) && fs::is_regular_file(fs::symlink_status(folder() / name)) &&
             read(folder() / name) == body) {
           landed = name;
@@ -354,6 +392,93 @@ TEST_F(Downloads, NothingIsShownWhenADownloadFails) {
   EXPECT_NE(out.find("download from https://localhost not saved: cannot create the file"), std::string::npos) << out;
   EXPECT_EQ(out.find("Binnengehaald"), std::string::npos) << out;
   EXPECT_EQ(out.find(home().string()), std::string::npos) << out;
+}
+
+TEST_F(Downloads, ACompleteDownloadIsByteForByteWhatWasServedAndLeavesNothingElse) {
+  // Every byte value, then 3 MB more: enough to arrive in many pieces.
+  const std::string data = binary_data(3 * 1024 * 1024 + 17);
+  serve("/gegevens", file("application/octet-stream", data, "attachment; filename=gegevens.bin"));
+  server().page("/", page({{"gegevens", "href='/gegevens'"}}));
+  auto app = start();
+  const auto token = wait_page(*app);
+  ASSERT_TRUE(token) << app->output();
+
+  click(*app, "gegevens");
+  ASSERT_TRUE(eventually([&] { return fs::exists(folder() / "gegevens.bin"); }, 30s)) << app->output();
+  // The final name appears only once every byte is there.
+  EXPECT_EQ(fs::file_size(folder() / "gegevens.bin"), data.size());
+  EXPECT_TRUE(read(folder() / "gegevens.bin") == data) << "the saved bytes differ from the served ones";
+  EXPECT_TRUE(eventually([&] { return names(folder()).size() == 1; })) << listing(folder());
+  EXPECT_TRUE(records().empty());
+  expect_page_kept(*app, *token);
+}
+
+// While a download runs nothing under its name looks finished; quitting
+// ends the app at once and leaves nothing of it.
+TEST_F(Downloads, QuittingDuringASlowDownloadLeavesNoFileUnderItsNameAndNoPartialOne) {
+  server().route("/rapport", [](const Request&) {
+    return cut_short_download("rapport.pdf", 20 * 1024 * 1024, std::string(256 * 1024, 'r'), 120s);
+  });
+  server().page("/", page({{"rapport", "href='/rapport'"}}));
+  auto app = start();
+  ASSERT_TRUE(wait_page(*app)) << app->output();
+
+  click(*app, "rapport");
+  ASSERT_TRUE(wait_running("rapport.pdf")) << app->output();
+  for (const auto& name : names(folder())) EXPECT_TRUE(is_partial_download(name)) << name;
+  EXPECT_EQ(records().size(), 1u);
+
+  app->key("ctrl+q");
+  EXPECT_EQ(app->wait_exit(10s), 0) << app->output();
+  EXPECT_TRUE(names(folder()).empty()) << listing(folder());
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(Downloads, AServerThatDiesMidDownloadLeavesNoFileAndThePageStays) {
+  server().route("/rapport", [](const Request&) {
+    return cut_short_download("rapport.pdf", 4 * 1024 * 1024, std::string(512 * 1024, 'r'), 300ms);
+  });
+  server().page("/", page({{"rapport", "href='/rapport'"}}));
+  auto app = start();
+  const auto token = wait_page(*app);
+  ASSERT_TRUE(token) << app->output();
+
+  click(*app, "rapport");
+  ASSERT_TRUE(eventually([&] { return app->output().find("not saved: the transfer failed") != std::string::npos; }, 30s))
+      << app->output();
+  EXPECT_TRUE(names(folder()).empty()) << listing(folder());
+  EXPECT_TRUE(records().empty());
+  expect_page_kept(*app, *token);
+}
+
+// A kill leaves only what the app marked as partial; the next start removes
+// it, and nothing else: not a file of the user's that looks the same.
+TEST_F(Downloads, AKillDuringADownloadLeavesOnlyMarkedPartialFilesWhichTheNextStartRemoves) {
+  fs::create_directories(folder());
+  const std::string users = "notulen.pdf.deel-0123456789abcdef";
+  std::ofstream(folder() / users) << "van de gebruiker";
+  server().route("/rapport", [](const Request&) {
+    return cut_short_download("rapport.pdf", 20 * 1024 * 1024, std::string(256 * 1024, 'r'), 120s);
+  });
+  server().page("/", page({{"rapport", "href='/rapport'"}}));
+  auto app = start();
+  ASSERT_TRUE(wait_page(*app)) << app->output();
+  click(*app, "rapport");
+  ASSERT_TRUE(wait_running("rapport.pdf")) << app->output();
+
+  kill_process_tree(app->pid());
+  ASSERT_TRUE(app->wait_exit(10s));
+  const auto left = names(folder());
+  EXPECT_FALSE(left.contains("rapport.pdf"));
+  EXPECT_GT(left.size(), 1u) << "the kill left no partial file: nothing shows the cleaning up";
+  for (const auto& name : left) EXPECT_TRUE(is_partial_download(name)) << name;
+  EXPECT_EQ(records().size(), 1u);
+
+  auto again = start();
+  ASSERT_TRUE(wait_page(*again)) << again->output();
+  EXPECT_EQ(names(folder()), std::set<std::string>{users});
+  EXPECT_EQ(read(folder() / users), "van de gebruiker");
+  EXPECT_TRUE(records().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "harness/app_test.hpp"
+#include "harness/processes.hpp"
 
 namespace e2e {
 namespace {
@@ -51,7 +52,10 @@ class HostileDownloads : public AppTest {
     std::map<std::string, std::string> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder(), ec)) {
-      if (entry.is_regular_file()) out[entry.path().filename().string()] = read_file(entry.path());
+      // A running download is under a marked name until all of it is there.
+      if (entry.is_regular_file() && !is_partial_download(entry.path().filename().string())) {
+        out[entry.path().filename().string()] = read_file(entry.path());
+      }
     }
     return out;
   }

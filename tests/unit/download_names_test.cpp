@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -71,23 +72,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberedName,
                                            NumberCase{"a.b", 10, "a (10).b"}, NumberCase{".x", 1, " (1).x"},
                                            NumberCase{"x.", 3, "x (3)."}, NumberCase{"", 1, " (1)"}));
 
-TEST(ProposedPath, SkipsEveryTakenName) {
+TEST(FirstFreeName, SkipsEveryTakenName) {
   struct Case {
     std::set<std::string> taken;
     std::string name;
-    std::string expected;
+    std::optional<std::string> expected;
   };
+  std::set<std::string> all_taken{"x"};
+  for (unsigned n = 1; n <= shell::kMostNumberedNames; ++n) all_taken.insert(shell::numbered_download_name("x", n));
   const Case cases[] = {
-      {{}, "name.tar.gz", "/d/name.tar.gz"},
-      {{"/d/name.tar.gz"}, "name.tar.gz", "/d/name (1).tar.gz"},
-      {{"/d/name.tar.gz", "/d/name (1).tar.gz"}, "name.tar.gz", "/d/name (2).tar.gz"},
-      {{"/d/name.tar.gz", "/d/name (2).tar.gz"}, "name.tar.gz", "/d/name (1).tar.gz"},
-      {{"/d/LEESMIJ"}, "LEESMIJ", "/d/LEESMIJ (1)"},
-      {{"/e/x"}, "x", "/d/x"},
+      {{}, "name.tar.gz", "name.tar.gz"},
+      {{"name.tar.gz"}, "name.tar.gz", "name (1).tar.gz"},
+      {{"name.tar.gz", "name (1).tar.gz"}, "name.tar.gz", "name (2).tar.gz"},
+      {{"name.tar.gz", "name (2).tar.gz"}, "name.tar.gz", "name (1).tar.gz"},
+      {{"name (1).tar.gz"}, "name.tar.gz", "name.tar.gz"},
+      {{"LEESMIJ"}, "LEESMIJ", "LEESMIJ (1)"},
+      {all_taken, "x", std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto taken = [&](const std::filesystem::path& p) { return c.taken.contains(p.string()); };
-    EXPECT_EQ(shell::propose_download_path("/d", c.name, taken).string(), c.expected) << c.name;
+    const auto taken = [&](const std::string& name) { return c.taken.contains(name); };
+    EXPECT_EQ(shell::first_free_download_name(c.name, taken), c.expected) << c.name;
   }
 }
 

@@ -5,9 +5,9 @@
 
 namespace brisvelde {
 
-// Downloads go into the user's download folder without asking: the hook pins
-// the folder and keeps the name the shell proposed (with any number the
-// shell added). It never refuses, and a finished download needs nothing.
+// Downloads go into the user's download folder without asking: the shell
+// places each file, and the hook approves every download. A finished
+// download needs nothing: no dialog, no progress display, no message.
 bool on_download_request(const shell::WebViewRef& view, shell::DownloadEvent& event);
 
 }  // namespace brisvelde

@@ -52,11 +52,16 @@ enum class NewWindowResponse {
 };
 using NewWindowHook = std::function<NewWindowResponse(const NewWindowRequest&)>;
 
-// Download notices. For `DownloadRequested` the hook may change
-// `destination`; answering false cancels the download.
+// Download notices. The shell places the file: in the user's download
+// folder (the working folder when there is none), under the name the web
+// view proposes, made safe; numbered ("name (1).ext") when that is taken.
+// `destination` is that folder and name before numbering; answering false
+// to `DownloadRequested` cancels the download. `DownloadFinished` carries
+// the file's final path when all its bytes arrived; a download that did not
+// finish leaves no file.
 struct DownloadRequested {
   const url::Url& url;
-  std::filesystem::path& destination;
+  const std::filesystem::path& destination;
 };
 struct DownloadFinished {
   const url::Url& url;

@@ -1,8 +1,8 @@
 // File names for downloads, decided without touching the disk.
 #pragma once
 
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,11 +19,13 @@ inline constexpr std::size_t kMaxDownloadNameBytes = 200;
 // a "." gets the number at its end.
 [[nodiscard]] std::string numbered_download_name(std::string_view name, unsigned number);
 
-// `folder / name`, or the first numbered variant of `name` that `taken`
-// does not report.
-[[nodiscard]] std::filesystem::path propose_download_path(
-    const std::filesystem::path& folder, std::string_view name,
-    const std::function<bool(const std::filesystem::path&)>& taken);
+// The one numbering of download names: `name`, or the first of "name (1)",
+// "name (2)", ... that `taken` does not report. Nothing when even
+// "name (kMostNumberedNames)" is taken: only a folder that refuses every
+// name gets that far.
+inline constexpr unsigned kMostNumberedNames = 10000;
+[[nodiscard]] std::optional<std::string> first_free_download_name(std::string_view name,
+                                                                  const std::function<bool(const std::string&)>& taken);
 
 // A Content-Disposition value asks for a download when its part before the
 // first ";", trimmed of white space, is "attachment" in any letter case.

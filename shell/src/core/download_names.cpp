@@ -62,10 +62,13 @@ std::string numbered_download_name(std::string_view name, unsigned number) {
   return std::string(stem) + " (" + std::to_string(number) + ")" + std::string(extension);
 }
 
-std::filesystem::path propose_download_path(const std::filesystem::path& folder, std::string_view name,
-                                            const std::function<bool(const std::filesystem::path&)>& taken) {
-  std::filesystem::path candidate = folder / std::string(name);
-  for (unsigned n = 1; taken(candidate) && n != 0; ++n) candidate = folder / numbered_download_name(name, n);
+std::optional<std::string> first_free_download_name(std::string_view name,
+                                                    const std::function<bool(const std::string&)>& taken) {
+  std::string candidate(name);
+  for (unsigned n = 1; taken(candidate); ++n) {
+    if (n > kMostNumberedNames) return std::nullopt;
+    candidate = numbered_download_name(name, n);
+  }
   return candidate;
 }
 

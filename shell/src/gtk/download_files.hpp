@@ -1,7 +1,9 @@
-// Where each download's file goes: the window's download hook is asked with
-// a proposed path, the shell claims the file the hook left (created
-// exclusively, so WebKit only ever writes into a file the shell made), and
-// the hook hears how it ended. Without a hook nothing is saved.
+// Where each download's file goes and how it gets there whole: the window's
+// download hook approves it, the shell writes it under a marked partial name
+// (core/partial_download.hpp) and gives it its final name only when all its
+// bytes are there. A download that ends any other way, the app's own end
+// included, leaves no file; what a crash leaves is removed at the next start.
+// Without a hook nothing is saved.
 #pragma once
 
 namespace shell {

@@ -5,9 +5,13 @@
 
 namespace shell {
 
+std::filesystem::path application_data_dir(std::string_view application_id) {
+  return std::filesystem::path(g_get_user_data_dir()) / application_id;
+}
+
 Result<GRef<WebKitNetworkSession>> create_network_session(std::string_view application_id) {
   namespace fs = std::filesystem;
-  const fs::path data_dir = fs::path(g_get_user_data_dir()) / application_id;
+  const fs::path data_dir = application_data_dir(application_id);
   const fs::path cache_dir = fs::path(g_get_user_cache_dir()) / application_id;
   std::error_code ec;
   fs::create_directories(data_dir, ec);

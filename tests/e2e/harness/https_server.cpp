@@ -245,6 +245,16 @@ bool HttpsServer::was_requested(const std::string& path) {
 
 std::string HttpsServer::origin() const { return "https://localhost:" + std::to_string(m_port); }
 
+Response cut_short_download(const std::string& name, std::size_t announced, const std::string& sent,
+                            std::chrono::milliseconds stall) {
+  Response r;
+  r.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+          "filename=\"" + name + "\"\r\nContent-Length: " + std::to_string(announced) +
+          "\r\nCache-Control: no-store\r\n\r\n" + sent;
+  r.stall = stall;
+  return r;
+}
+
 std::string html_page(const std::string& head, const std::string& body) {
   return "<!doctype html><html><head><meta charset=\"utf-8\">"
          "<script>function report(key, value) {"

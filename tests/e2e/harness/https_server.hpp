@@ -84,6 +84,12 @@ class HttpsServer {
   std::unique_ptr<Impl> m_impl;
 };
 
+// An attachment named `name` that announces `announced` bytes, sends
+// `sent` of them, then stalls for `stall` and closes the connection: a slow
+// download, or with a short stall a server that dies in the middle.
+Response cut_short_download(const std::string& name, std::size_t announced, const std::string& sent,
+                            std::chrono::milliseconds stall);
+
 // Wraps page content with the report() helper and a UTF-8 document.
 std::string html_page(const std::string& head, const std::string& body);
 

@@ -1,9 +1,12 @@
 #include "processes.hpp"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace e2e {
 namespace fs = std::filesystem;
@@ -64,6 +67,24 @@ std::optional<std::size_t> resident_kib(pid_t pid) {
     if (line.starts_with("VmRSS:")) return static_cast<std::size_t>(std::stoul(line.substr(6)));
   }
   return std::nullopt;
+}
+
+void kill_process_tree(pid_t pid) {
+  std::vector<pid_t> tree{pid};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    for (const auto& child : children_of(tree[i])) tree.push_back(child.pid);
+  }
+  // Stopped first, so that none notices another's end and cleans up.
+  for (const pid_t p : tree) ::kill(p, SIGSTOP);
+  for (const pid_t p : tree) ::kill(p, SIGKILL);
+}
+
+bool is_partial_download(std::string name) {
+  constexpr std::string_view kWebViewPart = ".wkdownload";
+  if (name.ends_with(kWebViewPart)) name.resize(name.size() - kWebViewPart.size());
+  const auto mark = name.rfind(".deel-");
+  return mark != std::string::npos && mark > 0 && name.size() - mark == 6 + 16 &&
+         name.find_first_not_of("0123456789abcdef", mark + 6) == std::string::npos;
 }
 
 }  // namespace e2e

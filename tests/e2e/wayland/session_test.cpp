@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "brisvelde/build_config.hpp"
+#include "harness/processes.hpp"
 #include "harness/wayland_test.hpp"
 
 namespace e2e {
@@ -143,6 +145,83 @@ TEST_F(Wayland, ADownloadLandsInTheDownloadFolder) {
   app->click(report(k + "-status"));
   EXPECT_EQ(report(k + "-token"), token);
   EXPECT_TRUE(app->launches().empty());
+}
+
+// A download is whole or absent: complete, byte for byte; cut short by the
+// server, nothing; cut short by a kill, only marked partial files, which the
+// next start removes; cut short by quitting, nothing.
+TEST_F(Wayland, ADownloadIsWholeOrAbsent) {
+  const std::string k = "heel";
+  std::string data(2 * 1024 * 1024 + 256, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7919) ^ (i >> 8));
+  server().route("/heel", [data](const Request&) {
+    Response r;
+    r.content_type = "application/octet-stream";
+    r.body = data;
+    r.headers.emplace_back("Content-Disposition", "attachment; filename=heel.bin");
+    return r;
+  });
+  server().route("/afgebroken", [](const Request&) {
+    return cut_short_download("afgebroken.pdf", 4 * 1024 * 1024, std::string(512 * 1024, 'a'), 300ms);
+  });
+  server().route("/traag", [](const Request&) {
+    return cut_short_download("rapport.pdf", 20 * 1024 * 1024, std::string(256 * 1024, 'r'), 120s);
+  });
+  server().page("/", page(k,
+                          "<a id=heel href='/heel'>heel</a><a id=afgebroken href='/afgebroken'>afgebroken</a>"
+                          "<a id=traag href='/traag'>traag</a>",
+                          {"heel", "afgebroken", "traag", "status"}));
+  const fs::path folder = home() / "Downloads";
+  const auto entries = [&] {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) out.insert(entry.path().filename().string());
+    return out;
+  };
+  const auto partial_running = [&] {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (entry.path().filename().string().starts_with("rapport.pdf.deel-") && fs::file_size(entry.path(), ec) > 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+
+  auto app = start_app();
+  const std::string token = report(k + "-ready");
+  ASSERT_FALSE(token.empty()) << app->output();
+  const std::string heel = report(k + "-heel"), afgebroken = report(k + "-afgebroken"),
+                    traag = report(k + "-traag"), status = report(k + "-status");
+  app->click(heel);
+  ASSERT_TRUE(eventually([&] { return fs::exists(folder / "heel.bin"); }, 30s)) << app->output();
+  EXPECT_TRUE(read_file(folder / "heel.bin") == data) << "the saved bytes differ from the served ones";
+
+  app->click(afgebroken);
+  ASSERT_TRUE(eventually([&] { return app->output().find("not saved: the transfer failed") != std::string::npos; }, 30s))
+      << app->output();
+  EXPECT_EQ(entries(), std::set<std::string>{"heel.bin"});
+  app->click(status);
+  EXPECT_EQ(report(k + "-token"), token) << "the page was replaced";
+
+  app->click(traag);
+  ASSERT_TRUE(eventually(partial_running, 30s)) << app->output();
+  EXPECT_FALSE(fs::exists(folder / "rapport.pdf"));
+  kill_process_tree(app->pid());
+  ASSERT_TRUE(app->wait_exit(10s));
+  const auto left = entries();
+  EXPECT_GT(left.size(), 1u) << "the kill left no partial file: nothing shows the cleaning up";
+  for (const auto& name : left) EXPECT_TRUE(name == "heel.bin" || is_partial_download(name)) << name;
+
+  auto again = start_app();
+  ASSERT_FALSE(report(k + "-ready").empty()) << again->output();
+  EXPECT_EQ(entries(), std::set<std::string>{"heel.bin"});
+  again->click(report(k + "-traag"));
+  ASSERT_TRUE(eventually(partial_running, 30s)) << again->output();
+  EXPECT_FALSE(fs::exists(folder / "rapport.pdf"));
+  again->keys({"-M", "ctrl", "q", "-m", "ctrl"});
+  EXPECT_EQ(again->wait_exit(10s), 0) << again->output();
+  EXPECT_EQ(entries(), std::set<std::string>{"heel.bin"});
 }
 
 TEST_F(Wayland, TheOfflinePageShowsWhenTheSiteIsDownAndItsButtonRetriesIntoTheSite) {
