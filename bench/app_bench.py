@@ -314,6 +314,8 @@ def main():
     parser.add_argument("--baseline", required=True)
     parser.add_argument("--marks", help="the start-up marks library (preloaded into the app and the bare view)")
     parser.add_argument("--surf", default=shutil.which("surf"), help="surf, the peer; default: from PATH if installed")
+    parser.add_argument("--also", action="append", default=[], metavar="NAME=PATH",
+                        help="another build of the app in the same rounds, e.g. the one before a change")
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--tls-dir", required=True)
     parser.add_argument("--runs", type=int, default=7)
@@ -334,6 +336,10 @@ def main():
         # per-host trust); the rest is surf's defaults.
         commands["surf"] = [args.surf, "-t", url]
     marks = {"app": args.marks, "bare view": args.marks}
+    for also in args.also:
+        name, path = also.split("=", 1)
+        commands[name] = [path]
+        marks[name] = args.marks
     xvfb, display = start_xvfb()
     scratch = tempfile.mkdtemp(prefix="brisvelde-bench-")
     results = {(name, kind): {"time": [], "pss": [], "footprint": [], "timeline": []}
