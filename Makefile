@@ -28,9 +28,12 @@ sanitize: setup
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# Start-up time and footprint against a bare web view, the guard's cost, the
-# hand-off's hold on the event loop, and the sizes. See bench/RESULTS.md.
+# Start-up time, memory and the start-up timeline against a bare web view and
+# surf, the long day (LONG_DAY_NAVIGATIONS, LONG_DAY_IDLE shorten it), the
+# guard's cost, the hand-off's hold on the event loop, and the sizes. See
+# bench/RESULTS.md.
 bench: build
+	bash bench/setup.sh
 	bash bench/run.sh build
 
 clean:

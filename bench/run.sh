@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Every benchmark of the app, in one run. Needs root (pagemap) and a quiet machine.
+# The long day takes about half an hour on a quiet machine; for a quick check
+# shorten it: LONG_DAY_NAVIGATIONS=200 LONG_DAY_IDLE=60 bash bench/run.sh build
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 echo "== machine: $(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB, $(uname -r), $(date -u +%F)"
-echo "== start-up and footprint: app (test build) against a bare WebKitGTK view"
+echo "== start-up, memory and the start-up timeline: app (test build), a bare WebKitGTK view and surf"
 python3 "$root/bench/app_bench.py" --app "$build/app/brisvelde-test" --baseline "$build/bench/bare_view" \
-  --tls-dir "$build/e2e-tls" --runs "${RUNS:-7}"
+  --marks "$build/bench/libstartup_marks.so" --tls-dir "$build/e2e-tls" --runs "${RUNS:-7}"
+
+echo "== a long day: ${LONG_DAY_NAVIGATIONS:-1000} navigations, then ${LONG_DAY_IDLE:-300} s idle"
+python3 "$root/bench/long_day.py" --app "$build/app/brisvelde-test" --baseline "$build/bench/bare_view" \
+  --tls-dir "$build/e2e-tls"
 
 echo "== the guard, and a refused navigation's hold on the event loop (shipped hand-off, stand-in browser"
 echo "   registered through a desktop entry and mimeapps.list, X11 display, session bus as on a desktop)"

@@ -45,7 +45,7 @@ TEST(EmbeddedAssets, HoldsEveryWebAssetAndDecompressesItByteForByte) {
     std::sort(k.begin(), k.end());
     return k;
   }();
-  EXPECT_EQ(keys, (std::vector<std::string_view>{"/elsewhere.html", "/error.html", "/index.html", "/manifest.json"}));
+  EXPECT_EQ(keys, (std::vector<std::string_view>{"/elsewhere.html", "/error.html", "/index.html", "/manifest.json", "/memory.html"}));
 }
 
 TEST(EmbeddedAssets, StoresTheAssetsCompressed) {

@@ -7,6 +7,23 @@ namespace brisvelde {
 
 static_assert(generated::window_icon_rgba.size() == 32 * 32 * 4, "the window icon is 32 x 32 RGBA");
 
+namespace {
+
+// A page of the site holds well under the first figure; a page that grows
+// without end is ended at the last, long before the machine runs short,
+// and gets the memory page. Checked every few seconds: a page can allocate
+// hundreds of MiB a second.
+constexpr shell::MemoryBound WEB_PROCESS_MEMORY{.relieve_mib = 256, .strict_mib = 512, .end_mib = 2048,
+                                                .poll_seconds = 5};
+// The test build ends a runaway page sooner, so that its test is quick;
+// the rest is the shipped bound, which the benchmarks measure.
+constexpr shell::MemoryBound TEST_WEB_PROCESS_MEMORY{.relieve_mib = WEB_PROCESS_MEMORY.relieve_mib,
+                                                     .strict_mib = WEB_PROCESS_MEMORY.strict_mib,
+                                                     .end_mib = 640,
+                                                     .poll_seconds = WEB_PROCESS_MEMORY.poll_seconds};
+
+}  // namespace
+
 shell::Result<AppContext> build_app_context(shell::EmbeddedAssets assets) {
   auto config = make_app_config();
   if (!config) return std::unexpected(config.error());
@@ -28,6 +45,7 @@ shell::ShellContext shell_context(const AppContext& context) {
                       context.window_icon.rgba},
       .assets = &context.assets,
       .grants = &context.grants,
+      .web_process_memory = TEST_BUILD ? TEST_WEB_PROCESS_MEMORY : WEB_PROCESS_MEMORY,
   };
 }
 

@@ -30,6 +30,7 @@ shell::Result<void> open_main_window(const shell::AppHandle& app, url::Url start
                                              .offline_asset = "/index.html",  // the Dutch offline page
                                              .error_asset = "/error.html",
                                              .elsewhere_asset = "/elsewhere.html",
+                                             .memory_asset = "/memory.html",
                                          });
   if (!window) return std::unexpected(window.error());
   return {};

@@ -43,6 +43,18 @@ struct IconImage {
   std::span<const std::uint8_t> rgba;  // row by row, 4 bytes a pixel
 };
 
+// How much of its own memory (written, private: what WebKit counts) a web
+// process may hold, in MiB. Above `relieve_mib` WebKit drops what it can
+// fetch or compute again, above `strict_mib` everything it can free, and
+// above `end_mib` it ends the process; WebKit checks every `poll_seconds`.
+// All zero: WebKit's own defaults, which end no process.
+struct MemoryBound {
+  std::uint32_t relieve_mib = 0;
+  std::uint32_t strict_mib = 0;
+  std::uint32_t end_mib = 0;
+  std::uint32_t poll_seconds = 0;
+};
+
 // What the shell reads from the application's context. The views point into
 // the context, which the application object owns for the life of the process.
 struct ShellContext {
@@ -52,6 +64,7 @@ struct ShellContext {
   IconImage window_icon;
   const EmbeddedAssets* assets = nullptr;
   const GrantTable* grants = nullptr;  // what page requests may do; null: nothing
+  MemoryBound web_process_memory;       // the same for every web process of the app
 };
 
 // A copyable handle to the running application, for finding windows later.

@@ -46,9 +46,13 @@ struct WindowSpec {
   // stopped answering; its "{{ADDRESS}}" is the failed address. The
   // elsewhere page stands in when a refused navigation leaves the window
   // without a page of the site; its "{{ADDRESS}}" is the refused address,
-  // "{{HOST}}" that address's host.
+  // "{{HOST}}" that address's host. The memory page replaces a page whose
+  // web process WebKit ended for outgrowing the app's memory bound
+  // (ShellContext::web_process_memory); its "{{ADDRESS}}" is the page's
+  // address. Without one, the error page stands in.
   std::string error_asset;
   std::string elsewhere_asset;
+  std::string memory_asset;
 };
 
 // Non-owning handles, made by the shell; valid while the window exists. The

@@ -80,6 +80,7 @@ BRISVELDE_G_DELETER(GUri, g_uri_unref)
 BRISVELDE_G_DELETER(GKeyFile, g_key_file_unref)
 BRISVELDE_G_DELETER(GSource, g_source_unref)
 BRISVELDE_G_DELETER(WebKitUserScript, webkit_user_script_unref)
+BRISVELDE_G_DELETER(WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free)
 #undef BRISVELDE_G_DELETER
 
 template <typename T>

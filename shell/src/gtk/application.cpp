@@ -10,6 +10,7 @@
 #include "shell/window.hpp"
 #include "toolkit/guard.hpp"
 #include "handles.hpp"
+#include "web_context.hpp"
 
 namespace shell {
 namespace {
@@ -112,7 +113,9 @@ Result<App> AppBuilder::build_with(std::shared_ptr<const void> context, ShellCon
   auto session = create_network_session(described.application_id);
   if (!session) return std::unexpected(session.error());
   state->network_session = std::move(*session);
-  state->web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new());
+  auto web_context = create_web_context(described.web_process_memory);
+  if (!web_context) return std::unexpected(web_context.error());
+  state->web_context = std::move(*web_context);
   if (described.assets) register_asset_scheme(state->web_context.get(), *described.assets);
 
   g_object_set_data(G_OBJECT(state->application.get()), kStateKey, state.get());

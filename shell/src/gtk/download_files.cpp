@@ -210,7 +210,7 @@ SharedUnfinished unfinished_downloads(GtkApplication* application) {
   auto* existing = static_cast<SharedUnfinished*>(g_object_get_data(G_OBJECT(application), kUnfinishedKey));
   if (existing) return *existing;
   auto unfinished = std::make_shared<UnfinishedDownloads>();
-  unfinished->records = application_data_dir(app_state(application).view.application_id) / "unfinished-downloads";
+  unfinished->records = application_data_dir(app_state(application).shell_context.application_id) / "unfinished-downloads";
   remove_abandoned_downloads(unfinished->records, kWebViewPartSuffix);
   auto* held = new SharedUnfinished(unfinished);
   g_object_set_data_full(G_OBJECT(application), kUnfinishedKey, held,

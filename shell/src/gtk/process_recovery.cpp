@@ -15,17 +15,28 @@ std::string current_address(WindowState& state) {
   return uri && *uri ? std::string(uri) : state.pages.home;
 }
 
+ProcessEnd process_end_of(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API: return ProcessEnd::ended_by_shell;
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: return ProcessEnd::exceeded_memory_limit;
+    case WEBKIT_WEB_PROCESS_CRASHED: break;
+  }
+  return ProcessEnd::crashed;
+}
+
 gboolean recover(gpointer data) {
   auto& state = *static_cast<WindowState*>(data);
   state.recovery.fired();
   // The safe answer: the window stays as the end left it.
   guarded("recovery", [&] {
-    if (!state.recovery_shows_error_page) {
+    if (state.recovery_step == AfterProcessEnd::reload) {
       webkit_web_view_load_uri(state.web_view.get(), state.recovery_address.c_str());
-    } else {
-      const Placeholder values[] = {{"ADDRESS", state.recovery_address}};
-      (void)show_shell_page(state, state.pages.error_key, state.recovery_address, values);
+      return;
     }
+    const bool memory = state.recovery_step == AfterProcessEnd::show_memory_page && !state.pages.memory_key.empty();
+    const Placeholder values[] = {{"ADDRESS", state.recovery_address}};
+    (void)show_shell_page(state, memory ? state.pages.memory_key : state.pages.error_key, state.recovery_address,
+                          values);
   });
   return G_SOURCE_REMOVE;
 }
@@ -40,11 +51,9 @@ void on_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason rea
     state.showing_site_page = false;
     state.allowance.document_replaced();
     const auto now = std::chrono::steady_clock::now();
-    const bool ended_by_shell = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
     state.recovery_address = current_address(state);
-    state.recovery_shows_error_page =
-        after_process_end(state.last_recovery_reload, now, ended_by_shell) == AfterProcessEnd::show_error_page;
-    if (!state.recovery_shows_error_page) state.last_recovery_reload = now;
+    state.recovery_step = after_process_end(process_end_of(reason), state.last_recovery_reload, now);
+    if (state.recovery_step == AfterProcessEnd::reload) state.last_recovery_reload = now;
     state.recovery.start_when_idle(recover, &state);
   });
 }

@@ -59,7 +59,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   if (find_window(app, spec.label)) return std::unexpected(Error("a window labelled '" + spec.label + "' exists already"));
   GtkApplication* application = Handles::application(app);
   AppState& app_st = app_state(application);
-  for (const std::string& key : {spec.offline_asset, spec.error_asset, spec.elsewhere_asset}) {
+  for (const std::string& key : {spec.offline_asset, spec.error_asset, spec.elsewhere_asset, spec.memory_asset}) {
     if (auto checked = check_shell_page(app_st.shell_context.assets, key); !checked) return std::unexpected(checked.error());
   }
 
@@ -77,6 +77,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
                            .offline_key = std::move(spec.offline_asset),
                            .error_key = std::move(spec.error_asset),
                            .elsewhere_key = std::move(spec.elsewhere_asset),
+                           .memory_key = std::move(spec.memory_asset),
                            .home = url::href(spec.start_url)};
   state.grants = app_st.shell_context.grants ? app_st.shell_context.grants : &nothing_granted();
   create_web_view(app_st, spec, state);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/input_allowance.hpp"
+#include "core/page_recovery.hpp"
 #include "shell/embedded_assets.hpp"
 #include "shell/grants.hpp"
 #include "shell/hooks.hpp"
@@ -39,6 +40,7 @@ struct ShellPages {
   std::string offline_key;
   std::string error_key;
   std::string elsewhere_key;
+  std::string memory_key;
   std::string home;  // the start address: the elsewhere page's fallback address, every page's {{HOME}}
 };
 
@@ -91,7 +93,7 @@ struct WindowState {
   TimeoutSource unresponsive_timer;
   // What follows an end waits until WebKit has finished reporting it: a load
   // started inside the report starts no new process.
-  bool recovery_shows_error_page = false;
+  AfterProcessEnd recovery_step = AfterProcessEnd::reload;
   std::string recovery_address;
   TimeoutSource recovery;
 

@@ -4,6 +4,7 @@ namespace e2e {
 namespace {
 
 const Rgb kPlum = rgb("#73205F");
+const Rgb kCardBorder = rgb("#E6DEE3");
 // A corner of the suite's 1600 x 1200 screen that no window covers.
 constexpr int kAwayX = 1590, kAwayY = 1190;
 
@@ -48,6 +49,27 @@ std::optional<Rect> shell_page_button(const std::string& display) {
     }
   }
   return found;
+}
+
+std::optional<Rect> shell_page_card(const Image& screen) {
+  // The button is the page's only solid plum area; no test page uses plum.
+  const auto button = screen.solid_area(kPlum, 60);
+  if (!button) return std::nullopt;
+  // Walked out from the button along lines that cross only the card's
+  // plain padding.
+  const auto walk = [&](int x, int y, int dx, int dy) -> std::optional<int> {
+    for (; x >= 0 && y >= 0 && x < screen.width() && y < screen.height(); x += dx, y += dy) {
+      if (screen.at(x, y) == kCardBorder) return dx ? x : y;
+    }
+    return std::nullopt;
+  };
+  const auto left = walk(button->x, button->centre_y(), -1, 0);
+  const auto right = walk(button->x + button->width, button->centre_y(), 1, 0);
+  const auto bottom = walk(button->centre_x(), button->y + button->height, 0, 1);
+  // 20 pixels in from the border: past the rounded corner, inside the padding.
+  const auto top = left ? walk(*left + 20, button->y, 0, -1) : std::nullopt;
+  if (!left || !right || !bottom || !top) return std::nullopt;
+  return Rect{*left, *top, *right - *left + 1, *bottom - *top + 1};
 }
 
 std::optional<Rect> outlined_button_near(const std::string& display, Rect main) {

@@ -13,6 +13,10 @@ namespace e2e {
 // The page's main button, when one of the app's pages is on the screen.
 std::optional<Rect> shell_page_button(const std::string& display);
 
+// The card of the app's page on `screen`, border included, found from its
+// button: what tells one of the app's pages from another.
+std::optional<Rect> shell_page_card(const Image& screen);
+
 // The elsewhere page's second, outlined button, next to or below `main`.
 std::optional<Rect> outlined_button_near(const std::string& display, Rect main);
 
