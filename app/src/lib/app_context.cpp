@@ -10,17 +10,12 @@ static_assert(generated::window_icon_rgba.size() == 32 * 32 * 4, "the window ico
 namespace {
 
 // A page of the site holds well under the first figure; a page that grows
-// without end is ended at the last, long before the machine runs short,
-// and gets the memory page. Checked every few seconds: a page can allocate
-// hundreds of MiB a second.
-constexpr shell::MemoryBound WEB_PROCESS_MEMORY{.relieve_mib = 256, .strict_mib = 512, .end_mib = 2048,
-                                                .poll_seconds = 5};
-// The test build ends a runaway page sooner, so that its test is quick;
-// the rest is the shipped bound, which the benchmarks measure.
-constexpr shell::MemoryBound TEST_WEB_PROCESS_MEMORY{.relieve_mib = WEB_PROCESS_MEMORY.relieve_mib,
-                                                     .strict_mib = WEB_PROCESS_MEMORY.strict_mib,
-                                                     .end_mib = 640,
-                                                     .poll_seconds = WEB_PROCESS_MEMORY.poll_seconds};
+// without end is ended at the last (the build's own figure: the test build
+// ends a runaway page sooner, so that its test is quick), long before the
+// machine runs short, and gets the memory page. Checked every few seconds:
+// a page can allocate hundreds of MiB a second.
+constexpr shell::MemoryBound WEB_PROCESS_MEMORY{.relieve_mib = 256, .strict_mib = 512,
+                                                .end_mib = WEB_PROCESS_END_MIB, .poll_seconds = 5};
 
 }  // namespace
 
@@ -45,7 +40,7 @@ shell::ShellContext shell_context(const AppContext& context) {
                       context.window_icon.rgba},
       .assets = &context.assets,
       .grants = &context.grants,
-      .web_process_memory = TEST_BUILD ? TEST_WEB_PROCESS_MEMORY : WEB_PROCESS_MEMORY,
+      .web_process_memory = WEB_PROCESS_MEMORY,
   };
 }
 
