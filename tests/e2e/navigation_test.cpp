@@ -3,6 +3,7 @@
 // shell ran would count as the user's own action.
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "harness/app_test.hpp"
 
@@ -202,7 +203,7 @@ TEST_F(Navigation, EachHandOffReachesTheHandlerWithAnActivationTokenOfItsOwn) {
 
   const auto tokens = app->launch_tokens();
   ASSERT_EQ(tokens.size(), 2u) << app->output();
-  std::vector<std::string> ids;
+  std::set<std::string> ids;
   for (const auto& line : tokens) {
     // "XDG_ACTIVATION_TOKEN=<id> DESKTOP_STARTUP_ID=<id>", the same id twice.
     const auto space = line.find(' ');
@@ -213,9 +214,8 @@ TEST_F(Navigation, EachHandOffReachesTheHandlerWithAnActivationTokenOfItsOwn) {
     EXPECT_EQ(line, "XDG_ACTIVATION_TOKEN=" + id + " DESKTOP_STARTUP_ID=" + id);
     // An X11 startup-notification id ends with the user's time.
     EXPECT_NE(id.find("_TIME"), std::string::npos) << id;
-    ids.push_back(id);
+    EXPECT_TRUE(ids.insert(id).second) << "two hand-offs got the same token " << id;
   }
-  EXPECT_NE(ids[0], ids[1]);
 }
 
 TEST_F(Navigation, AHandlerThatFailsChangesNothingAndLaterHandOffsStillRun) {
