@@ -133,8 +133,10 @@ AccessibilityBus::AccessibilityBus() {
   static int counter = 0;
   m_dir = fs::temp_directory_path() / ("ba-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
   fs::remove_all(m_dir);
-  fs::create_directories(m_dir / "runtime");
-  fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+  for (const char* runtime : {"runtime", "app-runtime"}) {
+    fs::create_directories(m_dir / runtime);
+    fs::permissions(m_dir / runtime, fs::perms::owner_all);
+  }
   std::string config = kBusConfig;
   config.replace(config.find("@DIR@"), 5, m_dir.string());
   std::ofstream(m_dir / "bus.conf") << config;
@@ -186,8 +188,14 @@ AccessibilityBus::~AccessibilityBus() {
 }
 
 std::map<std::string, std::string> AccessibilityBus::app_env() const {
-  // An empty value removes the variable the harness sets.
-  return {{"DBUS_SESSION_BUS_ADDRESS", m_address}, {"GTK_A11Y", ""}, {"NO_AT_BRIDGE", ""}};
+  // An empty value removes the variable the harness sets. The runtime
+  // folder is this bus's short one: WebKit puts the sockets of its proxies
+  // to both buses there, and a test's own folder can make their paths
+  // longer than a socket's path may be (both then get the same, cut off).
+  return {{"DBUS_SESSION_BUS_ADDRESS", m_address},
+          {"GTK_A11Y", ""},
+          {"NO_AT_BRIDGE", ""},
+          {"XDG_RUNTIME_DIR", (m_dir / "app-runtime").string()}};
 }
 
 std::optional<AccessibleTree> AccessibilityBus::tree(pid_t pid) const {
