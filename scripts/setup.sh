@@ -29,6 +29,8 @@ common=(
   xclip dbus
   # tests: a user database of their own (downloads without HOME)
   libnss-wrapper
+  # tests: an accessibility bus of their own, and the app's tree read through it
+  at-spi2-core python3-pyatspi
   # tests, the Wayland leg: a headless compositor, keys, pointer input through
   # VNC, screenshots, and reading the compositor's window tree
   sway wayvnc wtype grim jq

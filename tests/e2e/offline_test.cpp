@@ -76,19 +76,6 @@ class Offline : public ProbeTest {
   }
 };
 
-// The suite's server is shared by every test: whatever a test does to it is
-// undone when the test ends, failed or not.
-class ServerDown {
- public:
-  explicit ServerDown(HttpsServer& server) : m_server(server) { m_server.stop(); }
-  ~ServerDown() { m_server.start(); }
-  ServerDown(const ServerDown&) = delete;
-  ServerDown& operator=(const ServerDown&) = delete;
-
- private:
-  HttpsServer& m_server;
-};
-
 class UntrustedCertificate {
  public:
   UntrustedCertificate(HttpsServer& server, const std::filesystem::path& dir) : m_server(server) {

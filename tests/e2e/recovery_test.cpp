@@ -15,25 +15,7 @@ namespace {
 
 class Recovery : public AppTest {
  protected:
-  // The app's web content processes themselves (not its network process),
-  // wherever they are below the app: WebKit may start them inside a sandbox
-  // whose launcher is the app's child.
-  static std::vector<pid_t> web_processes(AppInstance& app) {
-    std::vector<pid_t> found;
-    std::vector<pid_t> parents{app.pid()};
-    while (!parents.empty()) {
-      const pid_t parent = parents.back();
-      parents.pop_back();
-      for (const auto& child : children_of(parent)) {
-        if (child.state == 'Z') continue;
-        parents.push_back(child.pid);
-        if (child.command.find("WebKitWebProcess") == 0 || child.command.find("/WebKitWebProcess") != std::string::npos) {
-          if (child.command.find("bwrap") == std::string::npos) found.push_back(child.pid);
-        }
-      }
-    }
-    return found;
-  }
+  static std::vector<pid_t> web_processes(AppInstance& app) { return web_content_processes(app.pid()); }
 
   static void kill_web_processes(AppInstance& app) {
     const auto pids = web_processes(app);

@@ -90,6 +90,20 @@ class HttpsServer {
 Response cut_short_download(const std::string& name, std::size_t announced, const std::string& sent,
                             std::chrono::milliseconds stall);
 
+// The site unreachable while this lives. The suite's server is shared by
+// every test: whatever a test does to it is undone when the test ends,
+// failed or not.
+class ServerDown {
+ public:
+  explicit ServerDown(HttpsServer& server) : m_server(server) { m_server.stop(); }
+  ~ServerDown() { m_server.start(); }
+  ServerDown(const ServerDown&) = delete;
+  ServerDown& operator=(const ServerDown&) = delete;
+
+ private:
+  HttpsServer& m_server;
+};
+
 // Wraps page content with the report() helper and a UTF-8 document.
 std::string html_page(const std::string& head, const std::string& body);
 

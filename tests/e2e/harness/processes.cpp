@@ -55,6 +55,23 @@ std::vector<ProcessInfo> children_of(pid_t parent) {
   return out;
 }
 
+std::vector<pid_t> web_content_processes(pid_t app) {
+  std::vector<pid_t> found;
+  std::vector<pid_t> parents{app};
+  while (!parents.empty()) {
+    const pid_t parent = parents.back();
+    parents.pop_back();
+    for (const auto& child : children_of(parent)) {
+      if (child.state == 'Z') continue;
+      parents.push_back(child.pid);
+      if (child.command.find("WebKitWebProcess") == 0 || child.command.find("/WebKitWebProcess") != std::string::npos) {
+        if (child.command.find("bwrap") == std::string::npos) found.push_back(child.pid);
+      }
+    }
+  }
+  return found;
+}
+
 std::vector<ProcessInfo> zombie_children(pid_t parent) {
   auto children = children_of(parent);
   std::erase_if(children, [](const ProcessInfo& p) { return p.state != 'Z'; });

@@ -20,6 +20,11 @@ struct ProcessInfo {
 // The processes whose parent is `parent` right now.
 std::vector<ProcessInfo> children_of(pid_t parent);
 
+// The web content processes below `app` (not its network process), however
+// deep: WebKit may start them inside a sandbox whose launcher is the app's
+// child.
+std::vector<pid_t> web_content_processes(pid_t app);
+
 // Children of `parent` that have exited and were never reaped.
 std::vector<ProcessInfo> zombie_children(pid_t parent);
 
