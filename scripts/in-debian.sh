@@ -53,6 +53,11 @@ common="$(git -C "$src" rev-parse --path-format=absolute --git-common-dir 2>/dev
 if [[ -n "$common" && "$common" != "$src"/* ]]; then
   binds+=(--bind "$common")
 fi
+# The URL tests read the public conformance data beside the tree, when it is
+# there, as they do outside the root.
+if [[ -d "$src/../shared" ]]; then
+  binds+=(--bind "$(cd "$src/../shared" && pwd)")
+fi
 for build in build build-release build-sanitize build-fuzz; do
   mkdir -p "$folder/$build" "$src/$build"
   binds+=(--bind "$folder/$build:$src/$build")
