@@ -269,9 +269,13 @@ TEST_F(Wayland, ASecondLaunchEndsAndTheFirstWindowIsAskedToTheFront) {
   ASSERT_FALSE(token.empty());
   auto second = start_app({{"XDG_ACTIVATION_TOKEN", token}, {"DESKTOP_STARTUP_ID", token}});
   EXPECT_EQ(second->wait_exit(20s), 0) << second->output();
+  // How the compositor answers is its own policy: sway 1.7 (Debian 12) gives
+  // the window the focus; sway 1.10 (Debian 13) marks it urgent, because the
+  // launcher's token carries no input event. Either needs the token the
+  // second start passed on, so either shows the window asked to the front.
   EXPECT_TRUE(eventually([&] {
     const auto windows = first->windows();
-    return windows.size() == 1 && windows[0].focused;
+    return windows.size() == 1 && (windows[0].focused || windows[0].urgent);
   }, 10s)) << first->output();
   EXPECT_TRUE(first->running());
   // The first window kept its page: the second launch loaded nothing.
