@@ -467,7 +467,9 @@ TEST_F(Downloads, AKillDuringADownloadLeavesOnlyMarkedPartialFilesWhichTheNextSt
   ASSERT_TRUE(wait_running("rapport.pdf")) << app->output();
 
   kill_process_tree(app->pid());
-  ASSERT_TRUE(app->wait_exit(10s));
+  // A killed process ends only once a disk write it is in (the download's
+  // record is synced) returns: on a busy disk that can take seconds.
+  ASSERT_TRUE(app->wait_exit(60s));
   const auto left = names(folder());
   EXPECT_FALSE(left.contains("rapport.pdf"));
   EXPECT_GT(left.size(), 1u) << "the kill left no partial file: nothing shows the cleaning up";

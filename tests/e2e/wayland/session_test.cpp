@@ -208,7 +208,9 @@ TEST_F(Wayland, ADownloadIsWholeOrAbsent) {
   ASSERT_TRUE(eventually(partial_running, 30s)) << app->output();
   EXPECT_FALSE(fs::exists(folder / "rapport.pdf"));
   kill_process_tree(app->pid());
-  ASSERT_TRUE(app->wait_exit(10s));
+  // A killed process ends only once a disk write it is in (the download's
+  // record is synced) returns: on a busy disk that can take seconds.
+  ASSERT_TRUE(app->wait_exit(60s));
   const auto left = entries();
   EXPECT_GT(left.size(), 1u) << "the kill left no partial file: nothing shows the cleaning up";
   for (const auto& name : left) EXPECT_TRUE(name == "heel.bin" || is_partial_download(name)) << name;
