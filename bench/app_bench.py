@@ -123,12 +123,17 @@ class Server:
                 mark("connected")
                 return request
 
-        self.httpd = Server(("127.0.0.1", port), Handler)
+        self.httpd = serve_tls(Server(("127.0.0.1", port), Handler), cert, key)
         self.port = self.httpd.server_address[1]
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(cert, key)
-        self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+
+def serve_tls(httpd, cert, key):
+    """Wraps the server's socket in TLS and serves on a thread of its own."""
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    httpd.socket = context.wrap_socket(httpd.socket, server_side=True)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    return httpd
 
 
 def process_tree(root):

@@ -24,14 +24,13 @@ import os
 import re
 import shutil
 import signal
-import ssl
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 
-from app_bench import footprint, make_png, process_tree, pss, start_xvfb
+from app_bench import footprint, make_png, process_tree, pss, serve_tls, start_xvfb
 
 IMAGES = [make_png(64 + 16 * k, 48 + 12 * k) for k in range(12)]
 
@@ -131,12 +130,8 @@ class Walk:
                         outer.done.set()
                 self.reply(204)
 
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd = serve_tls(http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler), cert, key)
         self.port = self.httpd.server_address[1]
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(cert, key)
-        self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
 
 def cpu_seconds(root):

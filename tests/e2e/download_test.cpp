@@ -120,6 +120,19 @@ class Downloads : public AppTest {
       return false;
     }, 30s);
   }
+  // Starts the app on a page whose link begins a 20 MB download that the
+  // server feeds a little of and then holds, and waits until it runs.
+  std::unique_ptr<AppInstance> start_slow_download() {
+    server().route("/rapport", [](const Request&) {
+      return cut_short_download("rapport.pdf", 20 * 1024 * 1024, std::string(256 * 1024, 'r'), 120s);
+    });
+    server().page("/", page({{"rapport", "href='/rapport'"}}));
+    auto app = start();
+    EXPECT_TRUE(wait_page(*app)) << app->output();
+    click(*app, "rapport");
+    EXPECT_TRUE(wait_running("rapport.pdf")) << app->output();
+    return app;
+  }
   // The app's records of unfinished downloads, in its own data folder.
   std::set<std::string> records() const {
     std::set<std::string> out;
@@ -416,15 +429,8 @@ TEST_F(Downloads, ACompleteDownloadIsByteForByteWhatWasServedAndLeavesNothingEls
 // While a download runs nothing under its name looks finished; quitting
 // ends the app at once and leaves nothing of it.
 TEST_F(Downloads, QuittingDuringASlowDownloadLeavesNoFileUnderItsNameAndNoPartialOne) {
-  server().route("/rapport", [](const Request&) {
-    return cut_short_download("rapport.pdf", 20 * 1024 * 1024, std::string(256 * 1024, 'r'), 120s);
-  });
-  server().page("/", page({{"rapport", "href='/rapport'"}}));
-  auto app = start();
-  ASSERT_TRUE(wait_page(*app)) << app->output();
-
-  click(*app, "rapport");
-  ASSERT_TRUE(wait_running("rapport.pdf")) << app->output();
+  auto app = start_slow_download();
+  if (HasFailure()) return;
   for (const auto& name : names(folder())) EXPECT_TRUE(is_partial_download(name)) << name;
   EXPECT_EQ(records().size(), 1u);
 
@@ -457,14 +463,8 @@ TEST_F(Downloads, AKillDuringADownloadLeavesOnlyMarkedPartialFilesWhichTheNextSt
   fs::create_directories(folder());
   const std::string users = "notulen.pdf.deel-0123456789abcdef";
   std::ofstream(folder() / users) << "van de gebruiker";
-  server().route("/rapport", [](const Request&) {
-    return cut_short_download("rapport.pdf", 20 * 1024 * 1024, std::string(256 * 1024, 'r'), 120s);
-  });
-  server().page("/", page({{"rapport", "href='/rapport'"}}));
-  auto app = start();
-  ASSERT_TRUE(wait_page(*app)) << app->output();
-  click(*app, "rapport");
-  ASSERT_TRUE(wait_running("rapport.pdf")) << app->output();
+  auto app = start_slow_download();
+  if (HasFailure()) return;
 
   kill_process_tree(app->pid());
   // A killed process ends only once a disk write it is in (the download's
