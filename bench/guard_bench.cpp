@@ -17,10 +17,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include "address_policy.hpp"
-#include "external_handoff.hpp"
 #include "navigation_request.hpp"
+#include "toolkit/hand_off.hpp"
 
 namespace {
 
@@ -41,6 +42,15 @@ void parse_and_guard_allowed_navigation(benchmark::State& state) {
 }
 BENCHMARK(parse_and_guard_allowed_navigation);
 
+// What the shell does with a refused navigation the user asked for: the
+// app's decision, then the hand-off with the window's display.
+void refuse_and_hand_off(const shell::NavigationRequest& request) {
+  const auto decision = brisvelde::on_navigation_request(request);
+  if (const auto* away = std::get_if<shell::HandOff>(&decision)) {
+    shell::hand_off(gdk_display_get_default(), away->address);
+  }
+}
+
 // Each iteration is one refused navigation's hold on the event loop: the
 // guard, the look-up of the default handler and the activation token. The
 // handler's start runs on the hand-off's own thread, unwaited; clicks come
@@ -49,7 +59,7 @@ void hold(benchmark::State& state, const char* address) {
   const auto target = *url::parse(address);
   const shell::NavigationRequest request{target, true, false};
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  for (auto _ : state) benchmark::DoNotOptimize(brisvelde::on_navigation_request(request));
+  for (auto _ : state) refuse_and_hand_off(request);
 }
 BENCHMARK_CAPTURE(hold, refused_navigation_registered_handler, "https://elders.example/pagina")
     ->Iterations(1)
@@ -90,7 +100,7 @@ int main(int argc, char** argv) {
   // The first look-up reads the whole desktop database; later ones find it
   // kept. What a session's first hand-off costs is measured once, here.
   const auto first = std::chrono::steady_clock::now();
-  brisvelde::open_externally("https://elders.example/eerste");
+  shell::hand_off(gdk_display_get_default(), *url::parse("https://elders.example/eerste"));
   benchmark::AddCustomContext(
       "first hand-off of the process (desktop database read)",
       std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count()) +

@@ -85,7 +85,7 @@ TEST_F(WindowLifetime, ClosingTheWindowFreesTheWindowItsViewAndItsOwner) {
                                                .label = "main",
                                                .start_url = std::move(*start),
                                                .title = "Levensduur",
-                                               .on_navigation = [token](const shell::NavigationRequest&) { return true; },
+                                               .on_navigation = [token](const shell::NavigationRequest&) -> shell::NavigationDecision { return shell::Allow{}; },
                                                .on_new_window = nullptr,
                                                .on_download = nullptr,
                                            });

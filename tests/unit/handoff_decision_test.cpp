@@ -1,84 +1,88 @@
-// Which refused requests the app hands to the desktop: only those that
-// carry the allowance of the user's input, and never one that would leave
-// the window empty (the elsewhere page offers it instead). A stand-in default
-// handler records each hand-off.
+// What the app answers to refused requests: a hand-off only for what the
+// user's own input asked for, never for a load that would leave the window
+// empty (the elsewhere page offers it instead), and only for web, mail and
+// telephone addresses. The shell carries the answer out.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
-#include <vector>
+#include <variant>
 
+#include "handoff_decision.hpp"
 #include "navigation_request.hpp"
 #include "new_window.hpp"
-#include "test_desktop.hpp"
 
 namespace {
 
-class HandOffDecision : public ::testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+// The address a decision hands off, or "" when it hands off nothing.
+template <typename Decision>
+std::string handed_off(const Decision& decision) {
+  const auto* away = std::get_if<shell::HandOff>(&decision);
+  return away ? url::href(away->address) : std::string();
+}
 
-  unit::TestDesktop desktop{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-};
-
-TEST_F(HandOffDecision, NavigationsAreHandedOffOnlyWithTheAllowanceAndAPageToStayOn) {
+TEST(HandOffDecision, NavigationsAreHandedOffOnlyWithTheAllowanceAndAPageToStayOn) {
   struct Case {
     bool user_initiated, is_redirect, leaves_window_empty;
     bool handed_off;
   };
   const Case cases[] = {
-      {true, false, false, true},   // the user's click on a page of the site (or the elsewhere page)
-      {true, true, false, true},    // a redirect of it
-      {false, false, false, false}, // the page's own, or a click that already had its one
+      {true, false, false, true},    // the user's click on a page of the site (or the elsewhere page)
+      {true, true, false, true},     // a redirect of it
+      {false, false, false, false},  // the page's own, or a click that already had its one
       {false, true, false, false},
-      {true, true, true, false},    // the redirect of a retry from one of the app's pages
-      {false, true, true, false},   // the redirect of the start-up load
+      {true, true, true, false},     // the redirect of a retry from one of the app's pages
+      {false, true, true, false},    // the redirect of the start-up load
       {false, false, true, false},
   };
-  // Each case refuses an address of its own, so the handler's calls tell
-  // which cases were handed off.
-  const auto address = [](std::size_t i) { return "https://elders.example/pad?geval=" + std::to_string(i); };
-  std::vector<std::string> expected;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    if (cases[i].handed_off) expected.push_back("1|" + address(i));
+  const auto away = *url::parse("https://elders.example/pad?geval=1");
+  for (const Case& c : cases) {
+    const auto decision = brisvelde::on_navigation_request(
+        shell::NavigationRequest{away, c.user_initiated, c.is_redirect, c.leaves_window_empty});
+    EXPECT_FALSE(std::holds_alternative<shell::Allow>(decision));
+    // The home site loads, whoever asks.
+    EXPECT_TRUE(std::holds_alternative<shell::Allow>(brisvelde::on_navigation_request(shell::NavigationRequest{
+        *url::parse("https://localhost:1/"), c.user_initiated, c.is_redirect, c.leaves_window_empty})));
+    EXPECT_EQ(handed_off(decision), c.handed_off ? url::href(away) : "")
+        << c.user_initiated << c.is_redirect << c.leaves_window_empty;
   }
-  EXPECT_EXIT(
-      {
-        desktop.use();
-        bool all_refused = true;
-        for (std::size_t i = 0; i < std::size(cases); ++i) {
-          const Case& c = cases[i];
-          all_refused = all_refused && !brisvelde::on_navigation_request(shell::NavigationRequest{
-                                           *url::parse(address(i)), c.user_initiated, c.is_redirect,
-                                           c.leaves_window_empty});
-        }
-        desktop.wait_for_calls(expected.size());
-        std::exit(all_refused ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  auto calls = desktop.calls(expected.size());
-  std::sort(calls.begin(), calls.end());
-  EXPECT_EQ(calls, expected);
 }
 
-TEST_F(HandOffDecision, AWindowRequestIsHandedOffOnlyWithTheAllowance) {
-  EXPECT_EXIT(
-      {
-        desktop.use();
-        const brisvelde::NewWindowHandler handler{shell::AppHandle{}};
-        const bool refused =
-            handler(shell::NewWindowRequest{*url::parse("mailto:zonder@elders.example"), {}, false}) ==
-                shell::NewWindowResponse::refuse &&
-            handler(shell::NewWindowRequest{*url::parse("mailto:iemand@elders.example"), {}, true}) ==
-                shell::NewWindowResponse::refuse &&
-            handler(shell::NewWindowRequest{*url::parse("ftp://elders.example/"), {}, true}) ==
-                shell::NewWindowResponse::refuse;
-        desktop.wait_for_calls(1);  // the start runs on in the background
-        std::exit(refused ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(desktop.calls(1), std::vector<std::string>{"1|mailto:iemand@elders.example"});
+TEST(HandOffDecision, OnlyWebMailAndPhoneAddressesAreHandedOff) {
+  struct Case {
+    const char* address;
+    bool handed_off;
+  };
+  static constexpr Case cases[] = {
+      {"https://elders.example/pad?q=1&r='x y'#deel", true},
+      {"http://elders.example/", true},
+      {"mailto:info@brisvelde.nl", true},
+      {"tel:+31201234567", true},
+      {"file:///etc/passwd", false},
+      {"steam://run/1", false},
+      {"brisvelde-asset://app/index.html", false},
+      {"javascript:alert(1)", false},
+  };
+  for (const Case& c : cases) {
+    const auto address = *url::parse(c.address);
+    EXPECT_EQ(handed_off(brisvelde::refuse_or_hand_off(address)), c.handed_off ? url::href(address) : "")
+        << c.address;
+  }
+}
+
+TEST(HandOffDecision, AWindowRequestLoadsTheSiteHereAndHandsOffTheRestOnlyWithTheAllowance) {
+  // The test build's home site.
+  const auto site = *url::parse("https://localhost:1/nieuws");
+  const auto here = brisvelde::on_new_window_request(shell::NewWindowRequest{site, {}, false});
+  ASSERT_TRUE(std::holds_alternative<shell::LoadInWindow>(here));
+  EXPECT_EQ(url::href(std::get<shell::LoadInWindow>(here).address), url::href(site));
+
+  const auto mail = *url::parse("mailto:iemand@elders.example");
+  EXPECT_EQ(handed_off(brisvelde::on_new_window_request(shell::NewWindowRequest{mail, {}, true})),
+            "mailto:iemand@elders.example");
+  EXPECT_TRUE(std::holds_alternative<shell::Refuse>(
+      brisvelde::on_new_window_request(shell::NewWindowRequest{mail, {}, false})));
+  EXPECT_TRUE(std::holds_alternative<shell::Refuse>(
+      brisvelde::on_new_window_request(shell::NewWindowRequest{*url::parse("ftp://elders.example/"), {}, true})));
 }
 
 }  // namespace

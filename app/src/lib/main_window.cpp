@@ -25,7 +25,7 @@ shell::Result<void> open_main_window(const shell::AppHandle& app, url::Url start
                                              .content_protected = true,
                                              .main_frame_scripts = {HARDENING_SCRIPT},
                                              .on_navigation = on_navigation_request,
-                                             .on_new_window = NewWindowHandler{app},
+                                             .on_new_window = on_new_window_request,
                                              .on_download = on_download_request,
                                              .offline_asset = "/index.html",  // the Dutch offline page
                                              .error_asset = "/error.html",

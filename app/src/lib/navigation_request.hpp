@@ -8,6 +8,6 @@ namespace brisvelde {
 // loads; anything else is cancelled and, when it carries the allowance of the
 // user's input, handed to the desktop. The window keeps its page, or, with
 // none to keep, shows the shell's elsewhere page and hands off nothing.
-bool on_navigation_request(const shell::NavigationRequest& request);
+shell::NavigationDecision on_navigation_request(const shell::NavigationRequest& request);
 
 }  // namespace brisvelde

@@ -13,8 +13,29 @@ namespace shell {
 
 class WebViewRef;
 
+// What the application answers to a navigation or a request for a new
+// window. The shell applies the answer: the hooks only decide.
+//
+// Allow: the navigation proceeds.
+// Refuse: it is cancelled, and the frame keeps its document.
+// HandOff: it is cancelled, and `address` goes to the desktop's handler for
+//   its scheme (the user's browser, mail client), with an activation token
+//   from the window's display. Hand-offs leave one at a time, in the order
+//   answered; each holds the window for the look-up of the handler and the
+//   token, at most a few seconds, never for the handler's start, and its
+//   outcome is not reported back (a failure is logged by the shell).
+// LoadInWindow (new windows only): no window is made; `address` loads in the
+//   requesting window instead, as a navigation of its own.
+struct Allow {};
+struct Refuse {};
+struct HandOff {
+  url::Url address;
+};
+struct LoadInWindow {
+  url::Url address;
+};
+
 // Called before the web view starts a navigation (top-level or frame).
-// true lets it proceed; false cancels it and the frame keeps its document.
 struct NavigationRequest {
   const url::Url& url;
   // The navigation carries the allowance of a real input event of the user (a
@@ -31,7 +52,8 @@ struct NavigationRequest {
   // whose button lets the user hand it off with a click of their own.
   bool leaves_window_empty = false;
 };
-using NavigationHook = std::function<bool(const NavigationRequest&)>;
+using NavigationDecision = std::variant<Allow, Refuse, HandOff>;
+using NavigationHook = std::function<NavigationDecision(const NavigationRequest&)>;
 
 // What a page asked for when it requested a new window. Only informative:
 // this shell never sizes a window after a page's wishes.
@@ -47,10 +69,9 @@ struct NewWindowRequest {
   bool user_initiated = false;
 };
 
-enum class NewWindowResponse {
-  refuse,  // create no window; the page's request ends here
-};
-using NewWindowHook = std::function<NewWindowResponse(const NewWindowRequest&)>;
+// No answer makes a window: this shell shows one page per window.
+using NewWindowDecision = std::variant<Refuse, LoadInWindow, HandOff>;
+using NewWindowHook = std::function<NewWindowDecision(const NewWindowRequest&)>;
 
 // Download notices. The shell places the file: in the user's download
 // folder (the working folder when there is none), under the name the web

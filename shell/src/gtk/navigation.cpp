@@ -2,9 +2,11 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "shell_pages.hpp"
 #include "toolkit/guard.hpp"
+#include "toolkit/hand_off.hpp"
 #include "url/url.hpp"
 #include "window_state.hpp"
 
@@ -42,7 +44,7 @@ void show_elsewhere_page_for(WindowState& state, const url::Url& target) {
 // WebKit asks only for requests that come from the user's action: a page's
 // own window.open, or a form it submits itself, is blocked before. Of those
 // the user's action makes, only the first carries its allowance.
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer data) {
   auto& state = *static_cast<WindowState*>(data);
   // A failing hook still creates no window.
   guarded("create", [&] {
@@ -50,19 +52,25 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer da
     auto target = url::parse(uri.empty() ? std::string_view("about:blank") : uri);
     const bool user = state.allowance.carries(webkit_navigation_action_is_user_gesture(action) != FALSE, false);
     if (user) state.allowance.spend(false);
-    if (target && state.on_new_window) (void)state.on_new_window(NewWindowRequest{*target, WindowFeatures{}, user});
+    if (!target || !state.on_new_window) return;
+    const NewWindowDecision decision = state.on_new_window(NewWindowRequest{*target, WindowFeatures{}, user});
+    if (const auto* here = std::get_if<LoadInWindow>(&decision)) {
+      webkit_web_view_load_uri(view, url::href(here->address).c_str());
+    } else if (const auto* away = std::get_if<HandOff>(&decision)) {
+      hand_off(gtk_widget_get_display(GTK_WIDGET(view)), away->address);
+    }
   });
   return nullptr;
 }
 
 }  // namespace
 
-bool allows_navigation(WindowState& state, WebKitNavigationAction* action) {
+NavigationAnswer answer_navigation(WindowState& state, WebKitNavigationAction* action) {
   // An address the parser rejects is never loaded.
   const char* uri = request_uri(action);
   auto target = url::parse(uri);
-  if (!target) return false;
-  if (!state.on_navigation) return true;
+  if (!target) return {};
+  if (!state.on_navigation) return {.allowed = true, .hand_off = {}};
   // Every hop of a redirect comes here again. WebKit keeps the gesture of
   // the navigation that started the chain on each hop, however late the
   // server answers, and the allowance the navigation took carries on to its
@@ -72,16 +80,16 @@ bool allows_navigation(WindowState& state, WebKitNavigationAction* action) {
   // Without a site page, the window has nothing to stay on, except when the
   // user's own click on one of the shell's pages asks to leave.
   const bool leaves_empty = !state.showing_site_page && (redirect || !user);
-  const NavigationRequest request{*target, user, redirect, leaves_empty};
-  const bool allowed = state.on_navigation(request);
-  if (allowed) {
+  NavigationDecision decision = state.on_navigation(NavigationRequest{*target, user, redirect, leaves_empty});
+  if (std::holds_alternative<Allow>(decision)) {
     if (!state.showing_site_page) state.last_allowed_load = uri;
     if (user && !redirect) state.allowance.taken_by_navigation();
-    return true;
+    return {.allowed = true, .hand_off = {}};
   }
   if (user) state.allowance.spend(redirect);
   if (leaves_empty) show_elsewhere_page_for(state, *target);
-  return false;
+  if (auto* away = std::get_if<HandOff>(&decision)) return {.allowed = false, .hand_off = std::move(away->address)};
+  return {};
 }
 
 void answer_new_window_requests(WindowState& state) {

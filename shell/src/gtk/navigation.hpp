@@ -2,19 +2,30 @@
 
 #include <webkit/webkit.h>
 
+#include <optional>
+
+#include "url/url.hpp"
+
 namespace shell {
 
 struct WindowState;
+
+// The answer to a navigation: whether it proceeds, and what to hand to the
+// desktop once the refusal has been given to the web view.
+struct NavigationAnswer {
+  bool allowed = false;
+  std::optional<url::Url> hand_off;
+};
 
 // Asks the window's navigation hook about a navigation (top-level or frame),
 // with the window's hand-off allowance. An address the parser rejects is
 // never loaded; without a hook everything else is. A refusal that leaves the
 // window with no page of the site shows the elsewhere page once the refusal
 // has been answered.
-[[nodiscard]] bool allows_navigation(WindowState& state, WebKitNavigationAction* action);
+[[nodiscard]] NavigationAnswer answer_navigation(WindowState& state, WebKitNavigationAction* action);
 
-// Routes the web view's requests for new windows to the window's hook; none
-// ever makes a window.
+// Routes the web view's requests for new windows to the window's hook and
+// applies its answer; none ever makes a window.
 void answer_new_window_requests(WindowState& state);
 
 }  // namespace shell

@@ -1,4 +1,4 @@
-#include "shell/default_handler.hpp"
+#include "toolkit/hand_off.hpp"
 
 #include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
@@ -30,24 +30,11 @@ OrderedWorker& launch_worker() {
   return worker;
 }
 
-// The display the user is looking at: the one of the application's active
-// window, else the default one. None without a display at all.
-GdkDisplay* launching_display() {
-  GApplication* app = g_application_get_default();
-  if (app && GTK_IS_APPLICATION(app)) {
-    if (GtkWindow* window = gtk_application_get_active_window(GTK_APPLICATION(app))) {
-      return gtk_widget_get_display(GTK_WIDGET(window));
-    }
-  }
-  return gdk_display_get_default();
-}
-
 // An activation token for starting `handler`, from the display's launch
 // context: on Wayland an xdg-activation token for the surface that has the
 // keyboard, on X11 a startup-notification id with the user's last event
-// time. Empty when there is no display.
-std::string activation_token(GAppInfo* handler) {
-  GdkDisplay* display = launching_display();
+// time. Empty without a display.
+std::string activation_token(GdkDisplay* display, GAppInfo* handler) {
   if (!display) return {};
   auto context = GRef<GAppLaunchContext>::adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
   // No file list: the X11 context would ask for the files' display names,
@@ -100,19 +87,15 @@ bool launch(GAppInfo* handler, GAppLaunchContext* context, const std::string& ur
 
 }  // namespace
 
-void open_with_default_handler(std::string_view uri, std::chrono::milliseconds bound) noexcept {
+void hand_off(GdkDisplay* display, const url::Url& address, std::chrono::milliseconds bound) noexcept {
   guarded("hand-off", [&] {
     const auto until = std::chrono::steady_clock::now() + bound;
-    auto text = std::make_shared<const std::string>(uri);
+    // One argument, as the parser wrote it: it starts with its scheme, so a
+    // handler can never take it for an option or a file.
+    auto text = std::make_shared<const std::string>(url::href(address));
     // The log names the scheme and host only: never what the user visited.
-    const auto parsed = url::parse(*text);
-    auto where = std::make_shared<const std::string>(parsed ? address_for_log(*parsed) : "an address");
-    GUnique<char> scheme_text(g_uri_parse_scheme(text->c_str()));
-    if (!scheme_text) {
-      log_notice("hand-off of " + *where + " failed: it has no scheme");
-      return;
-    }
-    auto scheme = std::make_shared<const std::string>(scheme_text.get());
+    auto where = std::make_shared<const std::string>(address_for_log(address));
+    auto scheme = std::make_shared<const std::string>(address.scheme);
 
     // GIO reads the desktop database on the first look-up and then keeps
     // it, watched for changes: later hand-offs read nothing.
@@ -133,7 +116,7 @@ void open_with_default_handler(std::string_view uri, std::chrono::milliseconds b
     // The display's launch context belongs to the main thread: the token is
     // asked for here. The start runs on the worker with it, and nobody
     // waits for it.
-    GRef<GAppLaunchContext> context = token_launch_context(activation_token(handler.get()));
+    GRef<GAppLaunchContext> context = token_launch_context(activation_token(display, handler.get()));
     const bool queued = launch_worker().post(
         [handler, context, text, where] {
           guarded("hand-off start", [&] {

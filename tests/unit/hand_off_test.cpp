@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "external_handoff.hpp"
+#include "toolkit/hand_off.hpp"
+#include "url/url.hpp"
 #include "test_desktop.hpp"
 
 namespace {
@@ -35,51 +36,30 @@ class DefaultHandler : public ::testing::Test {
   unit::TestDesktop m_desktop{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
-TEST_F(DefaultHandler, WebMailAndPhoneAddressesReachTheDefaultHandlerUnchangedAndNothingElseDoes) {
-  struct Case {
-    const char* address;
-    bool reaches_the_handler;
-  };
-  static constexpr Case cases[] = {
-      {"https://elders.example/pad?q=1&r='x y'#deel", true},
-      {"file:///etc/passwd", false},
-      {"steam://run/1", false},
-      {"http://localhost/", true},
-      {"mailto:info@brisvelde.nl", true},
-      {"tel:+31201234567", true},
-      {"brisvelde-asset://app/index.html", false},
+TEST_F(DefaultHandler, AddressesReachTheDefaultHandlerAsOneArgumentAsTheParserWroteThem) {
+  // Each as the app serializes it: one argument, whatever it holds, that
+  // starts with its scheme, so no handler takes it for an option or a file.
+  static constexpr const char* addresses[] = {
+      "https://elders.example/pad?q=1&r='x y'#deel",
+      "https://elders.example/--help -x;rm$IFS",
+      "mailto:info@brisvelde.nl",
+      "tel:+31201234567",
   };
   EXPECT_EXIT(
       {
         use_test_desktop();
         std::size_t arrived = 0;
-        for (const Case& c : cases) {
-          brisvelde::hand_off(*url::parse(c.address));
+        for (const char* address : addresses) {
+          shell::hand_off(nullptr, *url::parse(address));
           // Handlers run side by side; waiting for each keeps their lines in order.
-          if (c.reaches_the_handler) wait_for_calls(++arrived);
+          wait_for_calls(++arrived);
         }
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-  // The address as the app serializes it, one argument.
-  const std::string web = url::href(*url::parse(cases[0].address));
-  EXPECT_EQ(calls(4), (std::vector<std::string>{"1|" + web, "1|http://localhost/", "1|mailto:info@brisvelde.nl",
-                                                "1|tel:+31201234567"}));
-}
-
-TEST_F(DefaultHandler, TextThatCouldBeTakenForAnOptionOrAFileIsNeverHandedOver) {
-  EXPECT_EXIT(
-      {
-        use_test_desktop();
-        for (const char* text : {"-x", "--help", "", " https://elders.example/", "/etc/passwd", "\xC3\xA9:x"}) {
-          brisvelde::open_externally(text);
-        }
-        brisvelde::open_externally("https://elders.example/daarna");
-        wait_for_calls(1);  // the start runs on in the background
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(calls(1), std::vector<std::string>{"1|https://elders.example/daarna"});
+  std::vector<std::string> expected;
+  for (const char* address : addresses) expected.push_back("1|" + url::href(*url::parse(address)));
+  EXPECT_EQ(calls(std::size(addresses)), expected);
 }
 
 TEST_F(DefaultHandler, TheHandlerStartsWithNoSignalBlockedWhateverTheAppBlocks) {
@@ -90,7 +70,7 @@ TEST_F(DefaultHandler, TheHandlerStartsWithNoSignalBlockedWhateverTheAppBlocks) 
         sigemptyset(&usr2);
         sigaddset(&usr2, SIGUSR2);
         sigprocmask(SIG_BLOCK, &usr2, nullptr);
-        brisvelde::open_externally("https://elders.example/");
+        shell::hand_off(nullptr, *url::parse("https://elders.example/"));
         wait_for_calls(1);  // the start runs on in the background
         std::exit(0);
       },
@@ -106,8 +86,8 @@ TEST_F(DefaultHandler, NoHandlerForTheSchemeDropsTheAddressQuickly) {
       {
         use_test_desktop();
         const auto started = std::chrono::steady_clock::now();
-        brisvelde::open_externally("https://elders.example/");
-        std::exit(std::chrono::steady_clock::now() - started < brisvelde::HANDOFF_DEADLINE ? 0 : 1);
+        shell::hand_off(nullptr, *url::parse("https://elders.example/"));
+        std::exit(std::chrono::steady_clock::now() - started < shell::HAND_OFF_BOUND ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(calls(0).empty());
