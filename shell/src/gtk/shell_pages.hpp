@@ -23,16 +23,9 @@ Result<void> check_shell_page(const EmbeddedAssets* assets, std::string_view key
 
 // Shows the page `key` (nothing for an empty key) under `address` with
 // `values` filled in, and "{{HOME}}" as the window's home address. False
-// when nothing was shown.
+// when nothing was shown. Only the window's rule decides when
+// (window_page.cpp).
 bool show_shell_page(WindowState& state, const std::string& key, const std::string& address,
                      std::span<const Placeholder> values);
-
-// The offline page, shown in place of the web view's error page when the
-// top-level document cannot be fetched because the site is out of reach.
-void show_offline_page_on_network_failure(WindowState& state);
-
-// Keeps `showing_site_page` up to date: each top-level document that commits
-// is either a page of the site or one of the shell's own pages.
-void track_top_level_documents(WindowState& state);
 
 }  // namespace shell

@@ -4,7 +4,6 @@
 
 #include "rendering.hpp"
 #include "channel_handler.hpp"
-#include "user_input.hpp"
 #include "user_script.hpp"
 
 namespace shell {
@@ -33,7 +32,6 @@ GRef<WebKitSettings> default_settings() {
 void create_web_view(const AppState& app, const WindowSpec& spec, WindowState& state) {
   auto manager = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   install_request_channel(state, manager.get());
-  install_press_notices(manager.get());
   // Facilities first, so the window's own scripts see the page as the
   // facilities left it.
   for (const Facility& facility : app.facilities) add_main_frame_script(manager.get(), facility.page_script);

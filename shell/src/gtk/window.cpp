@@ -13,12 +13,11 @@
 #include "navigation.hpp"
 #include "page_requests.hpp"
 #include "policy.hpp"
-#include "process_recovery.hpp"
 #include "shell/window.hpp"
 #include "shell_pages.hpp"
 #include "handles.hpp"
-#include "user_input.hpp"
 #include "web_view.hpp"
+#include "window_events.hpp"
 #include "window_icon.hpp"
 #include "window_state.hpp"
 
@@ -103,10 +102,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   decide_policies(state);
   answer_new_window_requests(state);
   save_downloads(state);
-  show_offline_page_on_network_failure(state);
-  track_top_level_documents(state);
-  track_user_input(state);
-  recover_from_process_ends(state);
+  follow_window_events(state);
   refuse_page_requests(view);
 
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());

@@ -1,6 +1,6 @@
 // The one owner of everything the shell keeps for a window it built: the
-// labels, the web view, the hooks, the shell's own pages, the hand-off
-// allowance, the recovery after the web process ended, what the downloads
+// labels, the web view, the hooks, the shell's own pages, what the window
+// shows with its timers, what the downloads
 // need, the menu bar and the About dialog, and every signal handler and
 // pending callback that points at any of it.
 //
@@ -15,14 +15,11 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/input_allowance.hpp"
-#include "core/page_recovery.hpp"
+#include "core/window_page.hpp"
 #include "shell/embedded_assets.hpp"
 #include "shell/grants.hpp"
 #include "shell/hooks.hpp"
@@ -70,32 +67,14 @@ struct WindowState {
   // holds it, outlives every window.
   const GrantTable* grants = nullptr;
 
-  // Hand-off allowance: one per real input event.
-  InputAllowance allowance;
-
-  // Whether the top-level document is a page of the site, as opposed to
-  // nothing yet, a page of the shell's own, or a page whose process ended.
-  bool showing_site_page = false;
-  // A page of the shell's own is on its way; its commit is no site page.
-  bool shell_page_pending = false;
-  // The address of the latest top-level load the navigation hook allowed
-  // while the window had no site page: the elsewhere page is shown under it.
-  std::string last_allowed_load;
-  // The elsewhere page waits for the refused decision to be answered: a
-  // load started inside the decision leaves a page whose links go nowhere.
-  std::string elsewhere_address;
-  std::string elsewhere_target;
-  std::string elsewhere_host;
+  // What the window shows and does next (core/window_page.hpp): fed by
+  // window_events.cpp, navigation.cpp and the timers below, applied by
+  // window_page.cpp.
+  WindowPageState page;
+  // The rule's timers (Timer): each fires once per start.
   TimeoutSource elsewhere_page;
-
-  // Recovery after the web process ended.
-  std::optional<std::chrono::steady_clock::time_point> last_recovery_reload;
-  TimeoutSource unresponsive_timer;
-  // What follows an end waits until WebKit has finished reporting it: a load
-  // started inside the report starts no new process.
-  AfterProcessEnd recovery_step = AfterProcessEnd::reload;
-  std::string recovery_address;
   TimeoutSource recovery;
+  TimeoutSource unresponsive_timer;
 
   // Children of the window, which holds them; not references.
   GtkWidget* menu_bar = nullptr;
