@@ -19,6 +19,7 @@
 #include "web_view.hpp"
 #include "window_events.hpp"
 #include "window_icon.hpp"
+#include "window_page.hpp"
 #include "window_state.hpp"
 
 namespace shell {
@@ -78,6 +79,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
                            .elsewhere_key = std::move(spec.elsewhere_asset),
                            .memory_key = std::move(spec.memory_asset),
                            .home = url::href(spec.start_url)};
+  set_up_window_page(state);
   state.grants = app_st.shell_context.grants ? app_st.shell_context.grants : &nothing_granted();
   create_web_view(app_st, spec, state);
   WebKitWebView* view = state.web_view.get();

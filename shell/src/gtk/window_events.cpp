@@ -112,7 +112,6 @@ void follow_presses(WindowState& state) {
 }  // namespace
 
 void follow_window_events(WindowState& state) {
-  set_up_window_page(state);
   WebKitWebView* view = state.web_view.get();
   state.connections.push_back(connect_signal(view, "load-failed", on_load_failed, &state));
   state.connections.push_back(connect_signal(view, "load-changed", on_load_changed, &state));
