@@ -191,4 +191,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Libraries come from dpkg-shlibdeps (GIO, in libglib2.0-0, hands addresses
 # to the desktop's default handler inside the process).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Text fields are checked in Dutch; WebKit finds the dictionary through
+# enchant, and without it the fields are simply not checked.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS hunspell-nl)
 include(CPack)

@@ -36,6 +36,11 @@ common=(
   sway wayvnc wtype grim jq
   # tests, the Wayland leg: a launcher's activation token (a small client)
   libwayland-dev wayland-protocols libwayland-bin
+  # tests: a settings portal of their own (Gio from Python)
+  python3-gi
+  # the Dutch dictionary the package recommends, so spell checking runs as
+  # shipped (the spelling tests bring a dictionary of their own)
+  hunspell-nl
 )
 bookworm=()
 trixie=()

@@ -11,6 +11,7 @@
 #include "brisvelde/build_config.hpp"
 #include "main_window.hpp"
 #include "shell_testing/certificates.hpp"
+#include "shell_testing/context_menu_log.hpp"
 
 namespace brisvelde::test_build {
 namespace {
@@ -50,7 +51,9 @@ shell::Result<void> open_main_window(const shell::AppHandle& app) {
   if (!home) return std::unexpected(home.error());
   auto start = start_address(std::move(*home));
   if (!start) return std::unexpected(start.error());
-  return brisvelde::open_main_window(app, std::move(*start));
+  auto opened = brisvelde::open_main_window(app, std::move(*start));
+  if (opened) shell::testing::log_context_menus(app);
+  return opened;
 }
 
 }  // namespace brisvelde::test_build

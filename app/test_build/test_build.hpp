@@ -1,6 +1,6 @@
 // What the test build of the app does on top of the program's own start,
-// and only it: it trusts the test suite's HTTPS server and opens its window
-// on the port that server took. Built into the test build's programs alone.
+// and only it: it trusts the test suite's HTTPS server, opens its window
+// on the port that server took, and logs the items of its context menus. Built into the test build's programs alone.
 #pragma once
 
 #include "shell/app.hpp"
@@ -21,7 +21,7 @@ namespace brisvelde::test_build {
 [[nodiscard]] shell::Result<url::Url> start_address(url::Url home);
 
 // The test build's set-up step: trusts the test server, then opens the main
-// window on the start address.
+// window on the start address, whose context menus it logs.
 shell::Result<void> open_main_window(const shell::AppHandle& app);
 
 }  // namespace brisvelde::test_build

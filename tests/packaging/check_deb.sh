@@ -76,6 +76,7 @@ depends="$(field Depends)"
 for dependency in libwebkitgtk-6.0 libgtk-4 libglib2.0-0; do
   [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
+[[ "$(field Recommends)" == hunspell-nl ]] || fail "Recommends is '$(field Recommends)', not hunspell-nl"
 
 listing="$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --numeric-owner)"
 others="$(grep -v ' 0/0 ' <<<"$listing" || true)"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "colour_scheme.hpp"
 #include "shell/app.hpp"
 #include "toolkit/gref.hpp"
 
@@ -23,6 +24,9 @@ struct AppState {
   // One store of website data and one web process pool for the whole app.
   GRef<WebKitNetworkSession> network_session;
   GRef<WebKitWebContext> web_context;
+  // Follows the desktop's colour scheme from start-up on; null without a
+  // session bus.
+  std::unique_ptr<DesktopColourScheme> colour_scheme;
 };
 
 // The state of a running application, reached from its GtkApplication.

@@ -43,13 +43,15 @@ void run_setup_step(AppState& state) {
 }
 
 // Before any window: the default menu (windows show it), what its items do,
-// and the guard that keeps the toolkit's inspector shut in every window.
+// the desktop's colour scheme, and the guard that keeps the toolkit's
+// inspector shut in every window.
 void on_startup(GtkApplication* application, gpointer) {
   install_application_actions(application);
   guarded("startup", [&] {
     auto menu = build_default_menu(app_state(application).shell_context.name);
     gtk_application_set_menubar(application, menu.get());
   });
+  guarded("colour scheme", [&] { app_state(application).colour_scheme = follow_desktop_colour_scheme(application); });
   block_toolkit_inspector();
 }
 

@@ -1,10 +1,29 @@
 #include "web_context.hpp"
 
+#include <string_view>
+#include <vector>
+
 #include "core/memory_bound.hpp"
+#include "core/spelling_languages.hpp"
 
 namespace shell {
+namespace {
 
-Result<GRef<WebKitWebContext>> create_web_context(const MemoryBound& bound) {
+// Dutch and the user's own languages. WebKit loads only the languages enchant
+// has a dictionary for and skips the others, so a language without one
+// costs nothing; without any, fields are simply not checked.
+void check_spelling(WebKitWebContext* context) {
+  std::vector<std::string_view> locale;
+  for (const char* const* name = g_get_language_names(); *name; ++name) locale.emplace_back(*name);
+  const std::vector<std::string> languages = spelling_languages(locale);
+  std::vector<const char*> names;
+  for (const std::string& language : languages) names.push_back(language.c_str());
+  names.push_back(nullptr);
+  webkit_web_context_set_spell_checking_enabled(context, TRUE);
+  webkit_web_context_set_spell_checking_languages(context, names.data());
+}
+
+Result<GRef<WebKitWebContext>> new_web_context(const MemoryBound& bound) {
   auto settings = pressure_settings(bound);
   if (!settings) return std::unexpected(settings.error());
   if (!*settings) return GRef<WebKitWebContext>::adopt(webkit_web_context_new());
@@ -28,6 +47,14 @@ Result<GRef<WebKitWebContext>> create_web_context(const MemoryBound& bound) {
   // context starts gets them.
   return GRef<WebKitWebContext>::adopt(
       WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure.get(), nullptr)));
+}
+
+}  // namespace
+
+Result<GRef<WebKitWebContext>> create_web_context(const MemoryBound& bound) {
+  auto context = new_web_context(bound);
+  if (context) check_spelling(context->get());
+  return context;
 }
 
 }  // namespace shell

@@ -1,4 +1,5 @@
-// The app's one web process pool, with the memory bound of its processes.
+// The app's one web process pool, with the memory bound of its processes
+// and spell checking in Dutch and the user's own languages.
 #pragma once
 
 #include <webkit/webkit.h>

@@ -12,6 +12,7 @@
 #include "menu_bar.hpp"
 #include "navigation.hpp"
 #include "page_requests.hpp"
+#include "text_field_menu.hpp"
 #include "policy.hpp"
 #include "shell/window.hpp"
 #include "shell_pages.hpp"
@@ -106,6 +107,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
   save_downloads(state);
   follow_window_events(state);
   refuse_page_requests(view);
+  trim_text_field_menu(view);
 
   webkit_web_view_load_uri(view, url::href(spec.start_url).c_str());
   gtk_window_present(window);

@@ -150,6 +150,8 @@ void AppInstance::key(const std::string& keys) {
   xdotool({"key", "--clearmodifiers", keys});
 }
 
+void AppInstance::press(const std::string& keys) { xdotool({"key", keys}); }
+
 void AppInstance::type(const std::string& text) { xdotool({"type", "--delay", "20", text}); }
 
 void AppTest::SetUp() {

@@ -52,6 +52,9 @@ class AppInstance {
   // "x y innerHeight", a point in the web view's own coordinates.
   void click(const std::string& where, int button = 1, const std::string& modifiers = "");
   void key(const std::string& keys);
+  // Keys to whatever has the keyboard now (an open menu), without focusing
+  // the window first.
+  void press(const std::string& keys);
   void type(const std::string& text);
 
  private:

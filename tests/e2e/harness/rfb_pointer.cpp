@@ -107,7 +107,7 @@ void RfbPointer::send_pointer(std::uint8_t buttons, int x, int y) {
 
 void RfbPointer::move(int x, int y, bool left_button) { send_pointer(left_button ? 1 : 0, x, y); }
 
-void RfbPointer::click(int x, int y) {
+void RfbPointer::click(int x, int y, int button) {
   using namespace std::chrono_literals;
   // A little motion first, so the compositor gives the surface the pointer
   // before the press arrives.
@@ -115,7 +115,8 @@ void RfbPointer::click(int x, int y) {
   std::this_thread::sleep_for(60ms);
   move(x, y);
   std::this_thread::sleep_for(60ms);
-  move(x, y, true);
+  // RFB's button mask: bit 0 the left button, bit 1 the middle, bit 2 the right.
+  send_pointer(static_cast<std::uint8_t>(1u << (button - 1)), x, y);
   std::this_thread::sleep_for(60ms);
   move(x, y, false);
 }

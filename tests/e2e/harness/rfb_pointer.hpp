@@ -24,8 +24,8 @@ class RfbPointer {
 
   // Moves the pointer to (x, y) on the output, with the left button held or not.
   void move(int x, int y, bool left_button = false);
-  // Moves there, presses the left button and releases it.
-  void click(int x, int y);
+  // Moves there, presses a button (1 left, 2 middle, 3 right) and releases it.
+  void click(int x, int y, int button = 1);
 
  private:
   void send_pointer(std::uint8_t buttons, int x, int y);

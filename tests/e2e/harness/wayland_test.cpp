@@ -51,7 +51,7 @@ std::optional<View> WaylandApp::wait_window(std::chrono::milliseconds timeout) {
 std::vector<std::string> WaylandApp::launches() const { return recorded_launches(m_launches); }
 std::vector<std::string> WaylandApp::launch_tokens() const { return recorded_tokens(m_launches); }
 
-void WaylandApp::click(const std::string& where) {
+void WaylandApp::click(const std::string& where, int button) {
   const auto window = wait_window();
   if (!window) return;
   int x = 0, y = 0, view_height = 0;
@@ -59,7 +59,7 @@ void WaylandApp::click(const std::string& where) {
   // The web view fills the window below the menu bar, so its top is the
   // window's bottom less its height.
   const int view_top = window->rect.y + window->rect.height - view_height;
-  m_sway.pointer().click(window->rect.x + x, view_top + y);
+  m_sway.pointer().click(window->rect.x + x, view_top + y, button);
 }
 
 void WaylandApp::keys(const std::vector<std::string>& wtype_args) { m_sway.wtype(wtype_args); }

@@ -41,8 +41,9 @@ class WaylandApp {
   std::vector<std::string> launch_tokens() const;
 
   // A real click through the virtual pointer at what the page's locate()
-  // reported: "x y innerHeight", in the web view's coordinates.
-  void click(const std::string& where);
+  // reported: "x y innerHeight", in the web view's coordinates; button 3
+  // is the right one.
+  void click(const std::string& where, int button = 1);
   // Keys through the virtual keyboard, e.g. {"-M", "ctrl", "q", "-m", "ctrl"}.
   void keys(const std::vector<std::string>& wtype_args);
   // Asks the window to close, as its close button would.
@@ -64,6 +65,8 @@ class WaylandTest : public ::testing::Test {
   Sway& sway() { return *m_sway; }
   std::filesystem::path scratch() const { return m_scratch; }
   std::filesystem::path home() const { return m_scratch / "home"; }
+  // The test's own session bus, which the app is started on.
+  [[nodiscard]] const std::string& bus_address() const { return m_bus->address(); }
 
   // Starts the test build; `env` is added to (or, with an empty value,
   // removed from) its environment.

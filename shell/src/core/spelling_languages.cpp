@@ -1,0 +1,39 @@
+#include "core/spelling_languages.hpp"
+
+#include <algorithm>
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kDutch = "nl";
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// language[_territory]: two or three letters, then two letters or three
+// digits (es_419). Anything else would only make enchant look for a file
+// under a name we did not mean.
+bool is_dictionary_name(std::string_view name) {
+  const auto underscore = name.find('_');
+  const std::string_view language = name.substr(0, underscore);
+  if (language.size() < 2 || language.size() > 3 || !std::ranges::all_of(language, is_letter)) return false;
+  if (underscore == std::string_view::npos) return true;
+  const std::string_view territory = name.substr(underscore + 1);
+  return (territory.size() == 2 && std::ranges::all_of(territory, is_letter)) ||
+         (territory.size() == 3 && std::ranges::all_of(territory, is_digit));
+}
+
+}  // namespace
+
+std::vector<std::string> spelling_languages(std::span<const std::string_view> locale_names) {
+  std::vector<std::string> languages{std::string(kDutch)};
+  for (std::string_view name : locale_names) {
+    // "de_DE.UTF-8@euro": the encoding comes before the modifier.
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name == "C" || name == "POSIX" || !is_dictionary_name(name)) continue;
+    if (std::ranges::find(languages, name) == languages.end()) languages.emplace_back(name);
+  }
+  return languages;
+}
+
+}  // namespace shell

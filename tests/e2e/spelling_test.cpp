@@ -1,0 +1,88 @@
+// Spelling help in the page's text fields: a misspelt word gets the right
+// word offered in the field's context menu, in Dutch and in the languages of
+// the user's locale, and choosing it puts it into the field. The menu offers
+// the suggestions and the editing items, never to ignore or learn a word.
+// The dictionaries are the test's own (harness/spelling_dictionary.hpp).
+#include <string>
+#include <vector>
+
+#include "harness/app_test.hpp"
+#include "harness/spelling_dictionary.hpp"
+
+namespace e2e {
+namespace {
+
+// A text area that reports where its first word is and, at every change,
+// its value.
+std::string field_page() {
+  return html_page("<style>textarea { font: 32px monospace; width: 700px; height: 90px; padding: 8px; }</style>",
+                   "<textarea id=veld spellcheck=true></textarea><script>"
+                   "const veld = document.getElementById('veld');"
+                   "veld.addEventListener('input', () => report('value', veld.value));"
+                   "const r = veld.getBoundingClientRect();"
+                   "report('field', Math.round(r.left + 50) + ' ' + Math.round(r.top + 30) + ' ' + innerHeight);"
+                   "</script>");
+}
+
+// The items of the last context menu the app showed, as the test build logs them.
+std::string last_menu(const std::string& output) {
+  const auto at = output.rfind("context menu: ");
+  if (at == std::string::npos) return "";
+  const auto start = at + std::string("context menu: ").size();
+  return output.substr(start, output.find('\n', start) - start);
+}
+
+class Spelling : public AppTest {};
+
+TEST_F(Spelling, AMisspeltWordIsOfferedTheRightOneAndChoosingItPutsItIntoTheField) {
+  struct Case {
+    std::string language;  // of the test's dictionary
+    std::map<std::string, std::string> locale;
+    std::string word, typed;
+  };
+  const Case cases[] = {
+      // Dutch whatever the locale says.
+      {"nl", {{"LANGUAGE", ""}, {"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", ""}, {"LANG", ""}}, "brisveldeplein", "brisvledeplein"},
+      // And the user's own language.
+      {"de_DE", {{"LANGUAGE", "de_DE"}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C.UTF-8"}}, "ostrandsgasse", "ostradnsgasse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    install_spelling_dictionary(home() / ".config", c.language, {c.word, "vandaag", "heute"});
+    server().page("/", field_page());
+    auto app = start_app({.env = c.locale});
+    const auto field = server().wait_report("field", 30s);
+    ASSERT_TRUE(field) << app->output();
+    ASSERT_TRUE(app->wait_window()) << app->output();
+
+    app->click(*field);
+    app->type(c.typed + " ");
+    ASSERT_TRUE(eventually([&] {
+      const auto values = server().reports("value");
+      return !values.empty() && values.back() == c.typed + " ";
+    })) << app->output();
+
+    // The menu on the word, then its first entry chosen with the keyboard.
+    app->click(*field, 3);
+    ASSERT_TRUE(eventually([&] { return !last_menu(app->output()).empty(); })) << app->output();
+    app->press("Down");
+    app->press("Return");
+    EXPECT_TRUE(eventually([&] {
+      const auto values = server().reports("value");
+      return !values.empty() && values.back() == c.word + " ";
+    })) << "the field holds '" << server().reports("value").back() << "'\n" << app->output();
+
+    const std::string menu = last_menu(app->output());
+    EXPECT_TRUE(menu.starts_with("WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS")) << menu;
+    for (const char* refused : {"IGNORE_SPELLING", "LEARN_SPELLING", "IGNORE_GRAMMAR"}) {
+      EXPECT_EQ(menu.find(refused), std::string::npos) << menu;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home() / ".config/enchant" / (c.language + ".dic"))) << "a word was learnt";
+    app->close_window();
+    EXPECT_EQ(app->wait_exit(), 0) << app->output();
+    std::filesystem::remove_all(home() / ".config/enchant");
+  }
+}
+
+}  // namespace
+}  // namespace e2e
