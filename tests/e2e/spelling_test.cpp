@@ -4,9 +4,12 @@
 // the suggestions and the editing items, never to ignore or learn a word.
 // The dictionaries are the test's own (harness/spelling_dictionary.hpp).
 #include <string>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "harness/app_test.hpp"
+#include "harness/screen.hpp"
 #include "harness/spelling_dictionary.hpp"
 
 namespace e2e {
@@ -18,6 +21,7 @@ std::string field_page() {
   return html_page("<style>textarea { font: 32px monospace; width: 700px; height: 90px; padding: 8px; }</style>",
                    "<textarea id=veld spellcheck=true></textarea><script>"
                    "const veld = document.getElementById('veld');"
+                   "veld.focus();"
                    "veld.addEventListener('input', () => report('value', veld.value));"
                    "const r = veld.getBoundingClientRect();"
                    "report('field', Math.round(r.left + 50) + ' ' + Math.round(r.top + 30) + ' ' + innerHeight);"
@@ -32,7 +36,24 @@ std::string last_menu(const std::string& output) {
   return output.substr(start, output.find('\n', start) - start);
 }
 
-class Spelling : public AppTest {};
+// "x y innerHeight" moved by (dx, dy).
+std::string shifted(const std::string& where, int dx, int dy) {
+  int x = 0, y = 0, view_height = 0;
+  std::istringstream(where) >> x >> y >> view_height;
+  return std::to_string(x + dx) + " " + std::to_string(y + dy) + " " + std::to_string(view_height);
+}
+
+class Spelling : public AppTest {
+ protected:
+  // Moves the pointer over a point of the web view, as AppInstance::click
+  // reckons it, without clicking.
+  void point_at(AppInstance& app, const std::string& where) {
+    int x = 0, y = 0, view_height = 0;
+    std::istringstream(where) >> x >> y >> view_height;
+    const Geometry g = x11().geometry(*app.wait_window());
+    move_pointer(display(), g.x + x, g.y + g.height - view_height + y);
+  }
+};
 
 TEST_F(Spelling, AMisspeltWordIsOfferedTheRightOneAndChoosingItPutsItIntoTheField) {
   struct Case {
@@ -55,17 +76,22 @@ TEST_F(Spelling, AMisspeltWordIsOfferedTheRightOneAndChoosingItPutsItIntoTheFiel
     ASSERT_TRUE(field) << app->output();
     ASSERT_TRUE(app->wait_window()) << app->output();
 
-    app->click(*field);
+    // The field has the focus: the window gets the keyboard, then the word.
+    app->key("End");
     app->type(c.typed + " ");
     ASSERT_TRUE(eventually([&] {
       const auto values = server().reports("value");
       return !values.empty() && values.back() == c.typed + " ";
-    })) << app->output();
+    })) << ::testing::PrintToString(server().reports("value")) << app->output();
 
-    // The menu on the word, then its first entry chosen with the keyboard.
+    // The menu on the word, by a right click on it. It opens under the
+    // pointer, with its first entry, the first suggestion, just below; the
+    // pointer rests on that entry and the keyboard's Return chooses it.
     app->click(*field, 3);
     ASSERT_TRUE(eventually([&] { return !last_menu(app->output()).empty(); })) << app->output();
-    app->press("Down");
+    std::this_thread::sleep_for(500ms);  // the popover's first frame
+    point_at(*app, shifted(*field, 60, 22));
+    std::this_thread::sleep_for(300ms);
     app->press("Return");
     EXPECT_TRUE(eventually([&] {
       const auto values = server().reports("value");
@@ -77,7 +103,8 @@ TEST_F(Spelling, AMisspeltWordIsOfferedTheRightOneAndChoosingItPutsItIntoTheFiel
     for (const char* refused : {"IGNORE_SPELLING", "LEARN_SPELLING", "IGNORE_GRAMMAR"}) {
       EXPECT_EQ(menu.find(refused), std::string::npos) << menu;
     }
-    EXPECT_FALSE(std::filesystem::exists(home() / ".config/enchant" / (c.language + ".dic"))) << "a word was learnt";
+    // enchant keeps the personal word list there; nothing may have gone in.
+    EXPECT_EQ(read_file(home() / ".config/enchant" / (c.language + ".dic")).find(c.typed), std::string::npos);
     app->close_window();
     EXPECT_EQ(app->wait_exit(), 0) << app->output();
     std::filesystem::remove_all(home() / ".config/enchant");

@@ -1,8 +1,10 @@
 // The desktop around the app on Wayland: a dark desktop's colour scheme
 // (a settings portal of the test's own) reaches the page and follows a
 // change, and a misspelt Dutch word in a text field is offered the right
-// one in the field's context menu, chosen by keyboard.
+// one in the field's context menu, and chosen there with Return.
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "harness/settings_portal.hpp"
 #include "harness/spelling_dictionary.hpp"
@@ -38,6 +40,7 @@ TEST_F(WaylandDesktop, AMisspeltDutchWordIsOfferedTheRightOneInTheFieldsMenu) {
   server().page("/", html_page("<style>textarea { font: 32px monospace; width: 700px; height: 90px; padding: 8px; }</style>",
                                "<textarea id=veld spellcheck=true></textarea><script>"
                                "const veld = document.getElementById('veld');"
+                               "veld.focus();"
                                "veld.addEventListener('input', () => report('wl-value', veld.value));"
                                "const r = veld.getBoundingClientRect();"
                                "report('wl-field', Math.round(r.left + 50) + ' ' + Math.round(r.top + 30) + ' ' +"
@@ -51,13 +54,21 @@ TEST_F(WaylandDesktop, AMisspeltDutchWordIsOfferedTheRightOneInTheFieldsMenu) {
   ASSERT_TRUE(field) << app->output();
   ASSERT_TRUE(app->wait_window()) << app->output() << sway().log();
 
-  app->click(*field);
   app->keys({"brisvledeplein "});
-  ASSERT_TRUE(eventually([&] { return value_is("brisvledeplein "); })) << app->output();
+  ASSERT_TRUE(eventually([&] { return value_is("brisvledeplein "); }))
+      << ::testing::PrintToString(server().reports("wl-value")) << app->output();
   app->click(*field, 3);
   ASSERT_TRUE(eventually([&] { return app->output().find("context menu: ") != std::string::npos; }))
       << app->output();
-  app->keys({"-k", "Down"});
+  // The menu opens under the pointer with its first entry, the first
+  // suggestion, just below: the pointer rests on it, and Return chooses it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  int x = 0, y = 0, view_height = 0;
+  std::istringstream(*field) >> x >> y >> view_height;
+  const auto window = app->wait_window();
+  ASSERT_TRUE(window);
+  sway().pointer().move(window->rect.x + x + 60, window->rect.y + window->rect.height - view_height + y + 22);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   app->keys({"-k", "Return"});
   EXPECT_TRUE(eventually([&] { return value_is("brisveldeplein "); })) << app->output();
   const std::string output = app->output();
