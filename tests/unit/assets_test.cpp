@@ -112,7 +112,7 @@ TEST(WebAssets, OfflinePageCarriesTheHomeSiteAndItsLook) {
   ASSERT_TRUE(page_bytes.has_value());
   const std::string page = as_text(*page_bytes);
 
-  EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 23);
+  EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 29);
   const std::string required[] = {
       "<!doctype html>\n",
       "<html lang=\"nl\">",
@@ -130,6 +130,10 @@ TEST(WebAssets, OfflinePageCarriesTheHomeSiteAndItsLook) {
       "p { margin: 0 0 18px; line-height: 1.5; }",
       "display: inline-block; background: #73205F; color: #fff; text-decoration: none; font-weight: 700; "
       "padding: 12px 26px; border-radius: 999px;",
+      // The dark form, for a dark desktop.
+      "<meta name=\"color-scheme\" content=\"light dark\">",
+      "@media (prefers-color-scheme: dark) {",
+      "body { background: #1C191D; color: #EEE8EC; }",
   };
   for (const auto& text : required) EXPECT_NE(page.find(text), std::string::npos) << text;
 
