@@ -1,6 +1,7 @@
 // What the test build of the app does on top of the program's own start,
 // and only it: it trusts the test suite's HTTPS server, opens its window
-// on the port that server took, and logs the items of its context menus. Built into the test build's programs alone.
+// on the port that server took, and logs the items of its context menus.
+// Built into the test build's programs alone.
 #pragma once
 
 #include "shell/app.hpp"
