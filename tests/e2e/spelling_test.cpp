@@ -69,7 +69,7 @@ TEST_F(Spelling, AMisspeltWordIsOfferedTheRightOneAndChoosingItPutsItIntoTheFiel
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    install_spelling_dictionary(home() / ".config", c.language, {c.word, "vandaag", "heute"});
+    install_spelling_dictionary(scratch() / "desktop/share-0", c.language, {c.word, "vandaag", "heute"});
     server().page("/", field_page());
     auto app = start_app({.env = c.locale});
     const auto field = server().wait_report("field", 30s);
@@ -103,11 +103,10 @@ TEST_F(Spelling, AMisspeltWordIsOfferedTheRightOneAndChoosingItPutsItIntoTheFiel
     for (const char* refused : {"IGNORE_SPELLING", "LEARN_SPELLING", "IGNORE_GRAMMAR"}) {
       EXPECT_EQ(menu.find(refused), std::string::npos) << menu;
     }
-    // enchant keeps the personal word list there; nothing may have gone in.
-    EXPECT_EQ(read_file(home() / ".config/enchant" / (c.language + ".dic")).find(c.typed), std::string::npos);
     app->close_window();
     EXPECT_EQ(app->wait_exit(), 0) << app->output();
-    std::filesystem::remove_all(home() / ".config/enchant");
+    // enchant would keep its personal word lists there: the app writes none.
+    EXPECT_FALSE(std::filesystem::exists(home() / ".config/enchant"));
   }
 }
 

@@ -97,6 +97,7 @@ AppBuilder& AppBuilder::set_setup(SetupStep step) {
 
 Result<App> AppBuilder::build_with(std::shared_ptr<const void> context, ShellContext described) && {
   choose_toolkit_renderer();
+  keep_word_lists_in_memory();
   if (!gtk_init_check()) {
     return std::unexpected(Error("no display to open windows on (neither WAYLAND_DISPLAY nor DISPLAY reachable)"));
   }

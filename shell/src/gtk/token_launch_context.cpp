@@ -1,5 +1,7 @@
 #include "token_launch_context.hpp"
 
+#include "web_context.hpp"
+
 namespace {
 
 struct BrisveldeTokenContext {
@@ -60,6 +62,8 @@ GRef<GAppLaunchContext> token_launch_context(const std::string& token) {
   if (!token.empty()) {
     reinterpret_cast<BrisveldeTokenContext*>(context.get())->token = g_strdup(token.c_str());
   }
+  // The user's browser or mail client keeps its own word lists.
+  if (word_lists_kept_in_memory()) g_app_launch_context_unsetenv(context.get(), WORD_LIST_FOLDER_VARIABLE);
   return context;
 }
 

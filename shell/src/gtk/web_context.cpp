@@ -9,6 +9,8 @@
 namespace shell {
 namespace {
 
+bool g_word_lists_in_memory = false;
+
 // Dutch and the user's own languages. WebKit loads only the languages enchant
 // has a dictionary for and skips the others, so a language without one
 // costs nothing; without any, fields are simply not checked.
@@ -50,6 +52,14 @@ Result<GRef<WebKitWebContext>> new_web_context(const MemoryBound& bound) {
 }
 
 }  // namespace
+
+void keep_word_lists_in_memory() {
+  if (g_getenv(WORD_LIST_FOLDER_VARIABLE)) return;
+  // A device, not a folder: nothing can be made under it, not even by root.
+  g_word_lists_in_memory = g_setenv(WORD_LIST_FOLDER_VARIABLE, "/dev/null", FALSE) != FALSE;
+}
+
+bool word_lists_kept_in_memory() { return g_word_lists_in_memory; }
 
 Result<GRef<WebKitWebContext>> create_web_context(const MemoryBound& bound) {
   auto context = new_web_context(bound);

@@ -4,15 +4,16 @@
 
 namespace e2e {
 
-void install_spelling_dictionary(const std::filesystem::path& config_home, const std::string& language,
+void install_spelling_dictionary(const std::filesystem::path& data_folder, const std::string& language,
                                  const std::vector<std::string>& words) {
-  const std::filesystem::path enchant = config_home / "enchant";
-  std::filesystem::create_directories(enchant / "hunspell");
-  // Another provider (aspell, nuspell) would read the machine's own files.
-  std::ofstream(enchant / "enchant.ordering") << "*:hunspell\n";
+  const std::filesystem::path folder = data_folder / "hunspell";
+  // The test's data folders mirror the machine's with links: never write
+  // through one into the machine's own folder.
+  if (std::filesystem::is_symlink(folder)) std::filesystem::remove(folder);
+  std::filesystem::create_directories(folder);
   // TRY: the letters hunspell tries when it looks for suggestions.
-  std::ofstream(enchant / "hunspell" / (language + ".aff")) << "SET UTF-8\nTRY eiarnldstovbkgpmhcuwzfjy\n";
-  std::ofstream dic(enchant / "hunspell" / (language + ".dic"));
+  std::ofstream(folder / (language + ".aff")) << "SET UTF-8\nTRY eiarnldstovbkgpmhcuwzfjy\n";
+  std::ofstream dic(folder / (language + ".dic"));
   dic << words.size() << "\n";
   for (const std::string& word : words) dic << word << "\n";
 }

@@ -36,7 +36,7 @@ TEST_F(WaylandDesktop, ADarkDesktopReachesThePageAndItsChangeToLightFollows) {
 }
 
 TEST_F(WaylandDesktop, AMisspeltDutchWordIsOfferedTheRightOneInTheFieldsMenu) {
-  install_spelling_dictionary(home() / ".config", "nl", {"brisveldeplein", "vandaag"});
+  install_spelling_dictionary(scratch() / "desktop/share-0", "nl", {"brisveldeplein", "vandaag"});
   server().page("/", html_page("<style>textarea { font: 32px monospace; width: 700px; height: 90px; padding: 8px; }</style>",
                                "<textarea id=veld spellcheck=true></textarea><script>"
                                "const veld = document.getElementById('veld');"
