@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "url/text.hpp"
+
 namespace shell {
 namespace {
 
 constexpr std::string_view kDutch = "nl";
-
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // language[_territory]: two or three letters, then two letters or three
 // digits (es_419). Anything else would only make enchant look for a file
@@ -16,11 +15,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_dictionary_name(std::string_view name) {
   const auto underscore = name.find('_');
   const std::string_view language = name.substr(0, underscore);
-  if (language.size() < 2 || language.size() > 3 || !std::ranges::all_of(language, is_letter)) return false;
+  if (language.size() < 2 || language.size() > 3 || !std::ranges::all_of(language, url::is_ascii_alpha)) return false;
   if (underscore == std::string_view::npos) return true;
   const std::string_view territory = name.substr(underscore + 1);
-  return (territory.size() == 2 && std::ranges::all_of(territory, is_letter)) ||
-         (territory.size() == 3 && std::ranges::all_of(territory, is_digit));
+  return (territory.size() == 2 && std::ranges::all_of(territory, url::is_ascii_alpha)) ||
+         (territory.size() == 3 && std::ranges::all_of(territory, url::is_ascii_digit));
 }
 
 }  // namespace

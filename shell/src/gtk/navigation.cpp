@@ -51,8 +51,8 @@ NavigationAnswer answer_navigation(WindowState& state, WebKitNavigationAction* a
   NavigationDecision decision = state.on_navigation(NavigationRequest{*target, ask.user, redirect, ask.leaves_empty});
   const bool allowed = std::holds_alternative<Allow>(decision);
   (void)feed_window_page(state, NavigationDecided{uri, *target, ask, allowed});
-  if (auto* away = std::get_if<HandOff>(&decision)) return {.allowed = false, .hand_off = std::move(away->address)};
-  return {.allowed = allowed, .hand_off = {}};
+  auto* away = std::get_if<HandOff>(&decision);
+  return {.allowed = allowed, .hand_off = away ? std::optional(std::move(away->address)) : std::nullopt};
 }
 
 void answer_new_window_requests(WindowState& state) {
