@@ -189,6 +189,8 @@ def main():
     parser.add_argument("--tls-dir", required=True)
     parser.add_argument("--navigations", type=int, default=int(os.environ.get("LONG_DAY_NAVIGATIONS", 1000)))
     parser.add_argument("--idle", type=float, default=float(os.environ.get("LONG_DAY_IDLE", 300)))
+    parser.add_argument("--only", action="append", default=[], metavar="NAME",
+                        help="walk only these programs (app, bare view, surf); default: all three")
     args = parser.parse_args()
 
     cert, key = os.path.join(args.tls_dir, "cert.pem"), os.path.join(args.tls_dir, "key.pem")
@@ -197,6 +199,8 @@ def main():
     commands = {"app": [args.app], "bare view": [args.baseline, url, cert, "localhost"]}
     if args.surf:
         commands["surf"] = [args.surf, "-t", url]
+    if args.only:
+        commands = {name: command for name, command in commands.items() if name in args.only}
     xvfb, display = start_xvfb()
     scratch = tempfile.mkdtemp(prefix="brisvelde-long-day-")
     results = {}
@@ -213,7 +217,7 @@ def main():
     print(f"\nLong day: {args.navigations} navigations, then {args.idle:.0f} s idle; tree PSS in MiB "
           f"(footprint in brackets)\n")
     print(f"{'after page':>12}" + "".join(f"{n:>22}" for n in commands))
-    pages = [n for n, _, _ in results["app"][0]]
+    pages = [n for n, _, _ in next(iter(results.values()))[0]]
     for page in pages:
         row = f"{page:12}"
         for name in commands:
@@ -231,9 +235,9 @@ def main():
         first, last = curve[0][1], curve[-1][1]
         print(f"{name:10} last / first {last / first:.2f}   idle / first {idle_pss / first:.2f}   "
               f"CPU on a static page {idle_cpu * 100:.2f} %   walk {walked:.0f} s")
-    for peer in [n for n in commands if n != "app"]:
-        print(f"app / {peer} after the last page: {results['app'][0][-1][1] / results[peer][0][-1][1]:.2f}")
-
+    if "app" in results:
+        for peer in [n for n in commands if n != "app"]:
+            print(f"app / {peer} after the last page: {results['app'][0][-1][1] / results[peer][0][-1][1]:.2f}")
 
 if __name__ == "__main__":
     main()

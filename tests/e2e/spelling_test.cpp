@@ -2,7 +2,12 @@
 // word offered in the field's context menu, in Dutch and in the languages of
 // the user's locale, and choosing it puts it into the field. The menu offers
 // the suggestions and the editing items, never to ignore or learn a word.
-// The dictionaries are the test's own (harness/spelling_dictionary.hpp).
+// The dictionaries are the test's own (harness/spelling_dictionary.hpp), and
+// they are read once the user types, not at start-up.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <sstream>
 #include <thread>
@@ -43,6 +48,34 @@ std::string shifted(const std::string& where, int dx, int dy) {
   return std::to_string(x + dx) + " " + std::to_string(y + dy) + " " + std::to_string(view_height);
 }
 
+// The names of the files opened in a folder since the watch began, as the
+// kernel reports them, whichever process opened them.
+class OpenedFiles {
+ public:
+  explicit OpenedFiles(const std::filesystem::path& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (m_fd < 0 || inotify_add_watch(m_fd, folder.c_str(), IN_OPEN) < 0) ADD_FAILURE() << "no watch on " << folder;
+  }
+  ~OpenedFiles() { close(m_fd); }
+  OpenedFiles(const OpenedFiles&) = delete;
+  OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+  bool opened(const std::string& name) {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0) m_seen.emplace_back(event->name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return std::ranges::find(m_seen, name) != m_seen.end();
+  }
+
+ private:
+  int m_fd;
+  std::vector<std::string> m_seen;
+};
+
 class Spelling : public AppTest {
  protected:
   // Moves the pointer over a point of the web view, as AppInstance::click
@@ -70,11 +103,14 @@ TEST_F(Spelling, AMisspeltWordIsOfferedTheRightOneAndChoosingItPutsItIntoTheFiel
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     install_spelling_dictionary(scratch() / "desktop/share-0", c.language, {c.word, "vandaag", "heute"});
+    OpenedFiles dictionaries(scratch() / "desktop/share-0/hunspell");
     server().page("/", field_page());
     auto app = start_app({.env = c.locale});
     const auto field = server().wait_report("field", 30s);
     ASSERT_TRUE(field) << app->output();
     ASSERT_TRUE(app->wait_window()) << app->output();
+    // A dictionary costs memory and time, and nothing has been typed yet.
+    EXPECT_FALSE(dictionaries.opened(c.language + ".dic"));
 
     // The field has the focus: the window gets the keyboard, then the word.
     app->key("End");
@@ -83,6 +119,7 @@ TEST_F(Spelling, AMisspeltWordIsOfferedTheRightOneAndChoosingItPutsItIntoTheFiel
       const auto values = server().reports("value");
       return !values.empty() && values.back() == c.typed + " ";
     })) << ::testing::PrintToString(server().reports("value")) << app->output();
+    EXPECT_TRUE(dictionaries.opened(c.language + ".dic"));
 
     // The menu on the word, by a right click on it. It opens under the
     // pointer, with its first entry, the first suggestion, just below; the

@@ -11,7 +11,7 @@ namespace {
 using Names = std::vector<std::string_view>;
 using Languages = std::vector<std::string>;
 
-TEST(SpellingLanguages, DutchFirstThenTheLocalesLanguagesOnceEachAsEnchantNamesThem) {
+TEST(SpellingLanguages, DutchFirstThenEachOfTheLocalesLanguagesOnceByItsFirstName) {
   struct Case {
     Names locale;  // as g_get_language_names() lists them
     Languages languages;
@@ -21,16 +21,18 @@ TEST(SpellingLanguages, DutchFirstThenTheLocalesLanguagesOnceEachAsEnchantNamesT
       {{}, {"nl"}},
       {{"C.UTF-8", "C"}, {"nl"}},
       {{"POSIX", "C"}, {"nl"}},
-      {{"nl_NL.UTF-8", "nl_NL", "nl.UTF-8", "nl", "C"}, {"nl", "nl_NL"}},
-      {{"nl_BE.UTF-8", "nl_BE", "nl.UTF-8", "nl", "C"}, {"nl", "nl_BE"}},
-      {{"de_DE@euro", "de_DE", "de@euro", "de", "C"}, {"nl", "de_DE", "de"}},
+      {{"nl_NL.UTF-8", "nl_NL", "nl.UTF-8", "nl", "C"}, {"nl"}},
+      {{"nl_BE.UTF-8", "nl_BE", "nl.UTF-8", "nl", "C"}, {"nl"}},
+      {{"de_DE@euro", "de_DE", "de@euro", "de", "C"}, {"nl", "de_DE"}},
       {{"de_DE.UTF-8@euro", "de_DE.UTF-8", "de_DE@euro", "de_DE", "de.UTF-8@euro", "de.UTF-8", "de@euro", "de", "C"},
-       {"nl", "de_DE", "de"}},
+       {"nl", "de_DE"}},
       // LANGUAGE=fy:en_GB with LANG=en_GB.UTF-8
-      {{"fy", "en_GB.UTF-8", "en_GB", "en.UTF-8", "en", "C"}, {"nl", "fy", "en_GB", "en"}},
-      {{"sr_RS@latin", "sr_RS", "sr@latin", "sr", "C"}, {"nl", "sr_RS", "sr"}},
-      {{"es_419.UTF-8", "es_419", "es", "C"}, {"nl", "es_419", "es"}},
-      {{"fil_PH", "fil"}, {"nl", "fil_PH", "fil"}},
+      {{"fy", "en_GB.UTF-8", "en_GB", "en.UTF-8", "en", "C"}, {"nl", "fy", "en_GB"}},
+      {{"sr_RS@latin", "sr_RS", "sr@latin", "sr", "C"}, {"nl", "sr_RS"}},
+      {{"es_419.UTF-8", "es_419", "es", "C"}, {"nl", "es_419"}},
+      {{"fil_PH", "fil"}, {"nl", "fil_PH"}},
+      // LANGUAGE=en_GB:de:en_US: two English names, one dictionary.
+      {{"en_GB", "de", "en_US", "en", "C"}, {"nl", "en_GB", "de"}},
       // What is no language tag never reaches enchant as a file name.
       {{"", "../../etc/x", "nl/../en", "e", "english", "de_DEU", "de_D1", "de_", "_DE", "en_US"}, {"nl", "en_US"}},
   };

@@ -26,11 +26,14 @@ bool is_dictionary_name(std::string_view name) {
 
 std::vector<std::string> spelling_languages(std::span<const std::string_view> locale_names) {
   std::vector<std::string> languages{std::string(kDutch)};
+  const auto language_of = [](std::string_view name) { return name.substr(0, name.find('_')); };
   for (std::string_view name : locale_names) {
     // "de_DE.UTF-8@euro": the encoding comes before the modifier.
     name = name.substr(0, name.find_first_of(".@"));
     if (name == "C" || name == "POSIX" || !is_dictionary_name(name)) continue;
-    if (std::ranges::find(languages, name) == languages.end()) languages.emplace_back(name);
+    const bool language_listed = std::ranges::any_of(
+        languages, [&](const std::string& listed) { return language_of(listed) == language_of(name); });
+    if (!language_listed) languages.emplace_back(name);
   }
   return languages;
 }

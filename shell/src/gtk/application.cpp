@@ -10,6 +10,7 @@
 #include "shell/window.hpp"
 #include "toolkit/guard.hpp"
 #include "handles.hpp"
+#include "spelling.hpp"
 #include "web_context.hpp"
 
 namespace shell {

@@ -1,6 +1,6 @@
 #include "token_launch_context.hpp"
 
-#include "web_context.hpp"
+#include "spelling.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "spelling.hpp"
 #include "toolkit/gref.hpp"
 #include "toolkit/guard.hpp"
 #include "toolkit/load_error.hpp"
@@ -69,14 +70,25 @@ void on_responsiveness_changed(WebKitWebView* view, GParamSpec*, gpointer data) 
   guarded("responsiveness", [&] { (void)feed_window_page(state, ResponsivenessChanged{responsive}); });
 }
 
+// Typing, pasting with the middle button or opening a field's menu: the
+// first moments spelling is of any use.
+bool may_need_spelling(GdkEvent* event) {
+  const GdkEventType type = gdk_event_get_event_type(event);
+  return type == GDK_KEY_PRESS || (type == GDK_BUTTON_PRESS && gdk_button_event_get_button(event) != GDK_BUTTON_PRIMARY);
+}
+
 // Runs before the web view sees the event, so the press is counted before
 // anything it causes in the page can reach a decision.
 gboolean on_window_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
+  auto& state = *static_cast<WindowState*>(data);
   switch (gdk_event_get_event_type(event)) {
     case GDK_BUTTON_PRESS:
     case GDK_KEY_PRESS:
     case GDK_TOUCH_BEGIN:
-      guarded("press", [&] { (void)feed_window_page(*static_cast<WindowState*>(data), PressSeen{}); });
+      guarded("press", [&] {
+        if (may_need_spelling(event)) start_spelling(webkit_web_view_get_context(state.web_view.get()));
+        (void)feed_window_page(state, PressSeen{});
+      });
       break;
     default:
       break;
