@@ -26,6 +26,18 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 
 }  // namespace
 
+shell::Result<std::chrono::seconds> quiet_before_release() {
+  const char* text = std::getenv("BRISVELDE_TEST_QUIET_SECONDS");
+  if (!text) return RELEASE_CACHES_WHEN_QUIET;
+  unsigned seconds = 0;
+  const std::string_view digits(text);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+  if (error != std::errc() || end != digits.data() + digits.size()) {
+    return std::unexpected(shell::Error("BRISVELDE_TEST_QUIET_SECONDS='" + std::string(text) + "' is no number of seconds"));
+  }
+  return std::chrono::seconds(seconds);
+}
+
 shell::Result<void> trust_test_server(const shell::AppHandle& app) {
   for (const std::string_view host : {HOME_HOST, std::string_view("127.0.0.1")}) {
     if (auto trusted = shell::testing::trust_certificate_for_host(app, BRISVELDE_TEST_CERTIFICATE, host); !trusted) {
@@ -51,7 +63,9 @@ shell::Result<void> open_main_window(const shell::AppHandle& app) {
   if (!home) return std::unexpected(home.error());
   auto start = start_address(std::move(*home));
   if (!start) return std::unexpected(start.error());
-  auto opened = brisvelde::open_main_window(app, std::move(*start));
+  auto quiet = quiet_before_release();
+  if (!quiet) return std::unexpected(quiet.error());
+  auto opened = brisvelde::open_main_window(app, std::move(*start), *quiet);
   if (opened) shell::testing::log_context_menus(app);
   return opened;
 }

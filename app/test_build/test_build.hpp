@@ -1,8 +1,11 @@
 // What the test build of the app does on top of the program's own start,
 // and only it: it trusts the test suite's HTTPS server, opens its window
-// on the port that server took, and logs the items of its context menus.
+// on the port that server took, lets a test shorten the window's wait for
+// quiet, and logs the items of its context menus.
 // Built into the test build's programs alone.
 #pragma once
+
+#include <chrono>
 
 #include "shell/app.hpp"
 #include "shell/error.hpp"
@@ -21,8 +24,14 @@ namespace brisvelde::test_build {
 // server the suite does not run.
 [[nodiscard]] shell::Result<url::Url> start_address(url::Url home);
 
+// How long the main window waits in quiet before its caches are let go:
+// BRISVELDE_TEST_QUIET_SECONDS when set, so that a test need not wait
+// minutes; the program's own figure otherwise.
+[[nodiscard]] shell::Result<std::chrono::seconds> quiet_before_release();
+
 // The test build's set-up step: trusts the test server, then opens the main
-// window on the start address, whose context menus it logs.
+// window on the start address, after the quiet the environment asks for,
+// and logs its context menus.
 shell::Result<void> open_main_window(const shell::AppHandle& app);
 
 }  // namespace brisvelde::test_build

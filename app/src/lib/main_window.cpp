@@ -15,7 +15,8 @@ shell::Result<url::Url> home_address() {
   return std::move(*home);
 }
 
-shell::Result<void> open_main_window(const shell::AppHandle& app, url::Url start) {
+shell::Result<void> open_main_window(const shell::AppHandle& app, url::Url start,
+                                     std::chrono::seconds release_caches_when_quiet) {
   auto window = shell::build_window(app, shell::WindowSpec{
                                              .label = MAIN_WINDOW_LABEL,
                                              .start_url = std::move(start),
@@ -31,6 +32,7 @@ shell::Result<void> open_main_window(const shell::AppHandle& app, url::Url start
                                              .error_asset = "/error.html",
                                              .elsewhere_asset = "/elsewhere.html",
                                              .memory_asset = "/memory.html",
+                                             .release_caches_when_quiet = release_caches_when_quiet,
                                          });
   if (!window) return std::unexpected(window.error());
   return {};

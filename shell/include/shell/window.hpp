@@ -1,6 +1,7 @@
 // Windows with a web view, described once and built by the shell.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ struct WindowSpec {
   std::string error_asset;
   std::string elsewhere_asset;
   std::string memory_asset;
+  // After this long without a press, a scroll or a new page in the window,
+  // the engine lets go of the pages it keeps for going back and of its
+  // memory cache; zero: never.
+  std::chrono::seconds release_caches_when_quiet{0};
 };
 
 // Non-owning handles, made by the shell; valid while the window exists. The

@@ -80,6 +80,7 @@ Result<WindowRef> build_window(const AppHandle& app, WindowSpec spec) {
                            .elsewhere_key = std::move(spec.elsewhere_asset),
                            .memory_key = std::move(spec.memory_asset),
                            .home = url::href(spec.start_url)};
+  state.release_when_quiet = spec.release_caches_when_quiet;
   set_up_window_page(state);
   state.grants = app_st.shell_context.grants ? app_st.shell_context.grants : &nothing_granted();
   create_web_view(app_st, spec, state);

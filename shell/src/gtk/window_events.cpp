@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "quiet_release.hpp"
 #include "spelling.hpp"
 #include "toolkit/gref.hpp"
 #include "toolkit/guard.hpp"
@@ -40,7 +41,10 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GEr
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
   auto& state = *static_cast<WindowState*>(data);
-  guarded("load-changed", [&] { (void)feed_window_page(state, LoadCommitted{}); });
+  guarded("load-changed", [&] {
+    note_window_activity(state);
+    (void)feed_window_page(state, LoadCommitted{});
+  });
 }
 
 ProcessEnd process_end_of(WebKitWebProcessTerminationReason reason) {
@@ -87,8 +91,12 @@ gboolean on_window_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer da
     case GDK_TOUCH_BEGIN:
       guarded("press", [&] {
         if (may_need_spelling(event)) start_spelling(webkit_web_view_get_context(state.web_view.get()));
+        note_window_activity(state);
         (void)feed_window_page(state, PressSeen{});
       });
+      break;
+    case GDK_SCROLL:
+      guarded("scroll", [&] { note_window_activity(state); });
       break;
     default:
       break;

@@ -76,6 +76,11 @@ struct WindowState {
   TimeoutSource recovery;
   TimeoutSource unresponsive_timer;
 
+  // How long the window must be quiet before the engine's caches are let go
+  // (quiet_release.hpp); zero: never.
+  std::chrono::seconds release_when_quiet{0};
+  TimeoutSource quiet_release;
+
   // Children of the window, which holds them; not references.
   GtkWidget* menu_bar = nullptr;
   GtkWindow* about_dialog = nullptr;

@@ -115,7 +115,11 @@ void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpoin
   soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
   auto* headers = soup_server_message_get_response_headers(msg);
   for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
-  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  // Nothing is kept unless the handler says how: a page must not come from
+  // an earlier test's cache.
+  if (!soup_message_headers_get_one(headers, "Cache-Control")) {
+    soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  }
   soup_server_message_set_response(msg, response.content_type.c_str(), SOUP_MEMORY_COPY, response.body.data(),
                                    response.body.size());
 }

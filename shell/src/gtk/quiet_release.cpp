@@ -1,0 +1,36 @@
+#include "quiet_release.hpp"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "toolkit/guard.hpp"
+
+namespace shell {
+namespace {
+
+gboolean on_quiet(gpointer data) {
+  auto& state = *static_cast<WindowState*>(data);
+  state.quiet_release.fired();
+  guarded("quiet release", [&] {
+    // The engine keeps a long day's worth of pages and resources in case
+    // they are needed again soon; after a quiet spell they rarely are.
+    WebKitNetworkSession* session = webkit_web_view_get_network_session(state.web_view.get());
+    webkit_website_data_manager_clear(webkit_network_session_get_website_data_manager(session),
+                                      WEBKIT_WEBSITE_DATA_MEMORY_CACHE, 0, nullptr, nullptr, nullptr);
+#if defined(__GLIBC__)
+    // Freed blocks in the middle of the heap stay the process's until asked for.
+    malloc_trim(0);
+#endif
+  });
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+void note_window_activity(WindowState& state) {
+  if (state.release_when_quiet.count() <= 0 || !state.web_view) return;
+  state.quiet_release.start(state.release_when_quiet, on_quiet, &state);
+}
+
+}  // namespace shell
