@@ -4,6 +4,9 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <utility>
 #include <stdexcept>
 
 #include "toolkit/gref.hpp"
@@ -14,6 +17,18 @@ using shell::GRef;
 using shell::GUnique;
 using shell::GUniqueOut;
 
+namespace {
+
+// A report and when the page sent it: the page's clock in milliseconds, and
+// its own count of reports to order those of one millisecond.
+struct Report {
+  double sent = 0;
+  std::uint64_t order = 0;
+  std::string body;
+};
+
+}  // namespace
+
 struct HttpsServer::Impl {
   std::filesystem::path cert, key;
   std::thread thread;
@@ -23,7 +38,9 @@ struct HttpsServer::Impl {
   std::mutex mutex;
   std::condition_variable changed;
   std::map<std::string, Handler> routes;
-  std::map<std::string, std::vector<std::string>> reports;
+  // In the order they arrived: the page's requests may overtake each
+  // other on their several connections.
+  std::map<std::string, std::vector<Report>> reports;
   std::map<std::string, std::size_t> taken;
   std::vector<std::string> requested;
   bool ready = false;
@@ -87,6 +104,23 @@ void send_raw(SoupServerMessage* msg, const std::string& bytes, std::chrono::mil
   g_source_attach(later.get(), g_main_context_get_thread_default());
 }
 
+// A page of html_page() says when it sent the report ("?sent=<ms>&order=<n>");
+// any other is taken as sent when it arrived.
+Report to_report(const Request& request) {
+  Report r{.sent = std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count(),
+           .order = 0,
+           .body = request.body};
+  std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> params(
+      g_uri_parse_params(request.query.c_str(), -1, "&", G_URI_PARAMS_NONE, nullptr), g_hash_table_unref);
+  const auto* sent = params ? static_cast<const char*>(g_hash_table_lookup(params.get(), "sent")) : nullptr;
+  const auto* order = params ? static_cast<const char*>(g_hash_table_lookup(params.get(), "order")) : nullptr;
+  if (sent && order) {
+    r.sent = g_ascii_strtod(sent, nullptr);
+    r.order = g_ascii_strtoull(order, nullptr, 10);
+  }
+  return r;
+}
+
 void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer user_data) {
   auto& impl = *static_cast<HttpsServer::Impl*>(user_data);
   const Request request = to_request(msg);
@@ -95,7 +129,7 @@ void handle(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpoin
     std::lock_guard lock(impl.mutex);
     impl.requested.push_back(request.path);
     if (request.path.starts_with("/report/")) {
-      impl.reports[request.path.substr(8)].push_back(request.body);
+      impl.reports[request.path.substr(8)].push_back(to_report(request));
       impl.changed.notify_all();
       soup_server_message_set_status(msg, 204, nullptr);
       return;
@@ -229,12 +263,20 @@ std::optional<std::string> HttpsServer::wait_report(const std::string& key, std:
   if (!m_impl->changed.wait_for(lock, timeout, [&] { return m_impl->reports[key].size() > taken; })) {
     return std::nullopt;
   }
-  return m_impl->reports[key][taken++];
+  return m_impl->reports[key][taken++].body;
 }
 
 std::vector<std::string> HttpsServer::reports(const std::string& key) {
-  std::lock_guard lock(m_impl->mutex);
-  return m_impl->reports[key];
+  std::vector<Report> sorted;
+  {
+    std::lock_guard lock(m_impl->mutex);
+    sorted = m_impl->reports[key];
+  }
+  std::ranges::stable_sort(sorted, {}, [](const Report& r) { return std::pair(r.sent, r.order); });
+  std::vector<std::string> bodies;
+  bodies.reserve(sorted.size());
+  for (auto& r : sorted) bodies.push_back(std::move(r.body));
+  return bodies;
 }
 
 std::vector<std::string> HttpsServer::requested_paths() {
@@ -261,8 +303,10 @@ Response cut_short_download(const std::string& name, std::size_t announced, cons
 
 std::string html_page(const std::string& head, const std::string& body) {
   return "<!doctype html><html><head><meta charset=\"utf-8\">"
-         "<script>function report(key, value) {"
-         " return fetch('/report/' + key, {method: 'POST', body: typeof value === 'string' ? value : "
+         "<script>let reportsSent = 0;"
+         "function report(key, value) {"
+         " const sent = '?sent=' + (performance.timeOrigin + performance.now()) + '&order=' + ++reportsSent;"
+         " return fetch('/report/' + key + sent, {method: 'POST', body: typeof value === 'string' ? value : "
          "JSON.stringify(value), keepalive: true}); }"
          "function locate(key, element) { const r = element.getBoundingClientRect();"
          " return report(key, Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2) + ' ' +"

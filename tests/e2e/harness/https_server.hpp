@@ -64,10 +64,12 @@ class HttpsServer {
   void page(const std::string& path, std::string html);
   void route(const std::string& path, Handler handler);
 
-  // Waits for the next report under `key` that has not been taken yet.
+  // Waits for the next report under `key` that has not been taken yet, in
+  // the order they arrived.
   std::optional<std::string> wait_report(const std::string& key,
                                          std::chrono::milliseconds timeout = std::chrono::seconds(30));
-  // Every report under `key` so far, taken or not.
+  // Every report under `key` so far, taken or not, in the order the pages
+  // sent them.
   std::vector<std::string> reports(const std::string& key);
   // Paths requested so far, in order.
   std::vector<std::string> requested_paths();
