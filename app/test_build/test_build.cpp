@@ -16,11 +16,19 @@
 namespace brisvelde::test_build {
 namespace {
 
+// A whole number in decimal that fits T, and nothing else.
+template <typename T>
+std::optional<T> parse_decimal(std::string_view text) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 // A port in decimal, 1 to 65535, and nothing else.
 std::optional<std::uint16_t> parse_port(std::string_view text) {
-  std::uint16_t port = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (error != std::errc() || end != text.data() + text.size() || port == 0) return std::nullopt;
+  const auto port = parse_decimal<std::uint16_t>(text);
+  if (port == std::uint16_t{0}) return std::nullopt;
   return port;
 }
 
@@ -29,13 +37,11 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 shell::Result<std::chrono::seconds> quiet_before_release() {
   const char* text = std::getenv("BRISVELDE_TEST_QUIET_SECONDS");
   if (!text) return RELEASE_CACHES_WHEN_QUIET;
-  unsigned seconds = 0;
-  const std::string_view digits(text);
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-  if (error != std::errc() || end != digits.data() + digits.size()) {
+  const auto seconds = parse_decimal<unsigned>(text);
+  if (!seconds) {
     return std::unexpected(shell::Error("BRISVELDE_TEST_QUIET_SECONDS='" + std::string(text) + "' is no number of seconds"));
   }
-  return std::chrono::seconds(seconds);
+  return std::chrono::seconds(*seconds);
 }
 
 shell::Result<void> trust_test_server(const shell::AppHandle& app) {

@@ -79,6 +79,7 @@ struct WindowState {
   // How long the window must be quiet before the engine's caches are let go
   // (quiet_release.hpp); zero: never.
   std::chrono::seconds release_when_quiet{0};
+  std::chrono::steady_clock::time_point last_activity;
   TimeoutSource quiet_release;
 
   // Children of the window, which holds them; not references.
